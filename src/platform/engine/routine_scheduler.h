@@ -1,0 +1,96 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/routine.h"
+
+namespace engine {
+
+class Component;
+
+// Runs the routines of every component. Waits on game time sit in a timing wheel of short
+// buckets, so starting a wait and resuming a due routine cost a constant amount however many
+// routines are waiting; waits beyond the wheel's span wait in a heap until they come in range.
+class RoutineScheduler {
+ public:
+  RoutineScheduler();
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  // The scheduler of the running engine, used by the awaitables.
+  static RoutineScheduler& current();
+
+  RoutineHandle start(Component& owner, Routine routine);
+  void stop(RoutineHandle routine);
+  void stopRecord(std::uint32_t index) {
+    if (index < records_.size() && records_[index].active) {
+      stop(RoutineHandle{index, records_[index].generation});
+    }
+  }
+  bool isRunning(RoutineHandle routine) const;
+
+  // Resumes every routine whose wait is over at scaled time `now` in frame `frame`. Routines
+  // that began waiting in this same frame wait at least until the next one.
+  void resumeDue(double now, std::int64_t frame);
+
+  std::size_t runningCount() const { return running_; }
+
+  // Called by the awaitables of the routine that is running now.
+  void waitSeconds(std::coroutine_handle<> resumePoint, float seconds);
+  void waitFrame(std::coroutine_handle<> resumePoint);
+  void waitRoutine(std::coroutine_handle<> resumePoint, RoutineHandle target);
+  void setTime(double now, std::int64_t frame) {
+    now_ = now;
+    frame_ = frame;
+  }
+
+ private:
+  struct Record {
+    Routine::Handle root;
+    std::coroutine_handle<> resumePoint;
+    Component* owner = nullptr;
+    std::uint32_t generation = 1;
+    bool active = false;
+    bool running = false;
+    bool stopRequested = false;
+    RoutineHandle waitTarget;
+  };
+  struct Entry {
+    double wake;
+    std::uint32_t record;
+    std::uint32_t generation;
+    std::int64_t frame;
+  };
+
+  static constexpr double kBucketsPerSecond = 128.0;
+  static constexpr std::size_t kWheelSize = 2048;
+
+  std::int64_t bucketOf(double time) const;
+  void schedule(const Entry& entry);
+  void resume(std::uint32_t index, std::uint32_t generation);
+  void finish(std::uint32_t index);
+  void release(std::uint32_t index);
+  bool current(std::uint32_t index, std::uint32_t generation) const {
+    return index < records_.size() && records_[index].active &&
+           records_[index].generation == generation;
+  }
+  Record& runningRecord();
+
+  std::vector<Record> records_;
+  std::vector<std::uint32_t> freeRecords_;
+  std::vector<std::vector<Entry>> wheel_;
+  std::vector<Entry> far_;
+  std::vector<Entry> frameWaits_;
+  std::vector<Entry> due_;
+  std::vector<Entry> keep_;
+  std::int64_t nextBucket_ = 0;
+  std::size_t running_ = 0;
+  std::uint32_t currentRecord_ = UINT32_MAX;
+  double now_ = 0;
+  std::int64_t frame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "platform/engine/math/matrix.h"
+#include "platform/engine/math/quaternion.h"
+#include "platform/engine/math/vector.h"
+
+namespace engine {
+
+class GameObject;
+
+// Position, rotation and scale of a GameObject relative to its parent. The hierarchy itself
+// (parent and children) is owned by the GameObjects; a Transform reads it through its object.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return owner_; }
+
+  Vector3 localPosition() const { return localPosition_; }
+  Quaternion localRotation() const { return localRotation_; }
+  Vector3 localScale() const { return localScale_; }
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void setLocalPosition(Vector3 p);
+  void setLocalRotation(Quaternion q);
+  void setLocalScale(Vector3 s);
+  void setLocalEulerAngles(Vector3 degrees) { setLocalRotation(Quaternion::Euler(degrees)); }
+
+  Vector3 position() const;
+  Quaternion rotation() const;
+  Vector3 lossyScale() const;
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void setPosition(Vector3 p);
+  void setRotation(Quaternion q);
+  void setEulerAngles(Vector3 degrees) { setRotation(Quaternion::Euler(degrees)); }
+  void setPositionAndRotation(Vector3 p, Quaternion q);
+
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+  Vector3 right() const { return rotation() * Vector3::right(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+  void setForward(Vector3 direction) { setRotation(Quaternion::LookRotation(direction)); }
+
+  void Translate(Vector3 delta, bool inWorldSpace = false);
+  void Rotate(Vector3 eulerDegrees, bool inWorldSpace = false);
+  void RotateAround(Vector3 point, Vector3 axis, float degrees);
+  void LookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::up());
+  void LookAt(const Transform& target, Vector3 worldUp = Vector3::up()) {
+    LookAt(target.position(), worldUp);
+  }
+
+  Vector3 TransformPoint(Vector3 localPoint) const;
+  Vector3 InverseTransformPoint(Vector3 worldPoint) const;
+  Vector3 TransformDirection(Vector3 localDirection) const { return rotation() * localDirection; }
+  Vector3 InverseTransformDirection(Vector3 worldDirection) const {
+    return Quaternion::Inverse(rotation()) * worldDirection;
+  }
+  Matrix4x4 localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+  // Hierarchy, forwarded to the owning objects.
+  Transform* parent() const;
+  Transform& root();
+  void setParent(Transform* newParent, bool worldPositionStays = true);
+  std::size_t childCount() const;
+  Transform& getChild(std::size_t index) const;
+  // Finds a descendant by a relative path "Child/Grandchild", inactive objects included.
+  Transform* find(std::string_view path) const;
+  bool isChildOf(const Transform& ancestor) const;
+  std::size_t siblingIndex() const;
+  void setSiblingIndex(std::size_t index);
+  void setAsLastSibling();
+  void setAsFirstSibling() { setSiblingIndex(0); }
+
+  // Set whenever this transform or an ancestor moves; systems that mirror transforms (physics,
+  // rendering) clear it after they have caught up.
+  bool hasChanged() const { return hasChanged_; }
+  void clearChanged() { hasChanged_ = false; }
+
+ private:
+  void markChanged();
+
+  GameObject& owner_;
+  Vector3 localPosition_{};
+  Quaternion localRotation_{};
+  Vector3 localScale_{1, 1, 1};
+  bool hasChanged_ = true;
+};
+
+}  // namespace engine
