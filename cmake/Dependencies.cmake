@@ -15,3 +15,16 @@ endif()
 if(COMMANDO_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# Bullet ships float and double builds: the float one through pkg-config only.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+
+# librecast-dev has no pkg-config or CMake files.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
+add_library(commando_recast INTERFACE)
+target_include_directories(commando_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(commando_recast INTERFACE
+  ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
