@@ -11,6 +11,15 @@ const Operation* ComponentClass::findOperation(std::string_view name) const {
   return nullptr;
 }
 
+const FieldInfo* ComponentClass::findField(std::string_view name) const {
+  for (const FieldInfo& f : fields_) {
+    if (f.name == name) {
+      return &f;
+    }
+  }
+  return nullptr;
+}
+
 ComponentRegistry& ComponentRegistry::instance() {
   static ComponentRegistry registry;
   return registry;

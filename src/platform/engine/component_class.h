@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -30,6 +31,24 @@ struct Operation {
   std::function<void(Component&, const OperationArgument&)> call;
 };
 
+class FieldReadContext;
+
+// Reading one field type from a scene file. Each field type specialises this with
+//   static bool read(T& out, const nlohmann::json& value, FieldReadContext& context);
+// which reports a wrong value through the context and returns false.
+template <class T, class Enable = void>
+struct FieldCodec;
+
+// Runs `apply` once the value a codec has just read is complete: at once, or in the resolve pass
+// after the references the codec deferred (scene_file/field_read_context.h).
+void applyWhenResolved(FieldReadContext& context, std::function<void()> apply);
+
+// An editable field of a component class, set from scene and prefab files by its name.
+struct FieldInfo {
+  std::string name;
+  std::function<bool(Component&, const nlohmann::json&, FieldReadContext&)> read;
+};
+
 // What the engine knows of one component class: its name, how to make one, and its operations.
 // Scene files reach components through this by the class's name.
 class ComponentClass {
@@ -38,6 +57,8 @@ class ComponentClass {
   bool declared() const { return !name_.empty(); }
   const Operation* findOperation(std::string_view name) const;
   const std::vector<Operation>& operations() const { return operations_; }
+  const FieldInfo* findField(std::string_view name) const;
+  const std::vector<FieldInfo>& fields() const { return fields_; }
   std::unique_ptr<Component> create() const { return factory_ ? factory_() : nullptr; }
   bool creatable() const { return static_cast<bool>(factory_); }
   std::uint8_t phases() const { return phases_; }
@@ -51,6 +72,7 @@ class ComponentClass {
   std::function<std::unique_ptr<Component>()> factory_;
   std::uint8_t phases_ = 0;
   std::vector<Operation> operations_;
+  std::vector<FieldInfo> fields_;
 };
 
 // One ComponentClass per C++ type, shared by every component of that type.
@@ -91,6 +113,33 @@ class ClassBuilder {
     return *this;
   }
 
+  // A field stored in a data member (of T or of one of its bases).
+  template <class M, class C>
+    requires std::is_base_of_v<C, T>
+  ClassBuilder& field(std::string name, M C::*member) {
+    addField(std::move(name), [member](Component& c, const nlohmann::json& v, FieldReadContext& x) {
+      return FieldCodec<M>::read(static_cast<T&>(c).*member, v, x);
+    });
+    return *this;
+  }
+  // A field set through a setter (for values that are clamped or have side effects). A value
+  // holding references reaches the setter once they are resolved, so it is kept until then.
+  template <class M, class C>
+    requires std::is_base_of_v<C, T>
+  ClassBuilder& property(std::string name, void (C::*setter)(M)) {
+    using Value = std::remove_cvref_t<M>;
+    addField(std::move(name), [setter](Component& c, const nlohmann::json& v, FieldReadContext& x) {
+      auto value = std::make_shared<Value>();
+      if (!FieldCodec<Value>::read(*value, v, x)) {
+        return false;
+      }
+      applyWhenResolved(x,
+                        [&c, setter, value] { (static_cast<T&>(c).*setter)(std::move(*value)); });
+      return true;
+    });
+    return *this;
+  }
+
   ComponentClass& target() { return target_; }
 
  private:
@@ -100,6 +149,14 @@ class ClassBuilder {
       return;
     }
     target_.operations_.push_back(Operation{std::move(name), kind, std::move(call)});
+  }
+
+  void addField(std::string name,
+                std::function<bool(Component&, const nlohmann::json&, FieldReadContext&)> read) {
+    if (target_.findField(name) != nullptr) {
+      return;
+    }
+    target_.fields_.push_back(FieldInfo{std::move(name), std::move(read)});
   }
 
   ComponentClass& target_;

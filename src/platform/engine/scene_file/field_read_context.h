@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/component_class.h"
+
+namespace engine {
+
+class GameObject;
+
+// What a field codec (field_codec.h) gets besides the JSON value: the data folder to load assets
+// from, a way to report a wrong value, and a resolve pass that runs once every object of the file
+// has been made, for references.
+//
+// A load stops at its first error. A codec reports only what is wrong with the value
+// ("expected a boolean, found the number 3"); the context puts the file, the object path and the
+// field in front of it.
+class FieldReadContext {
+ public:
+  // Finds a scene object by its absolute path "/Root/Child".
+  using ObjectLookup = std::function<GameObject*(std::string_view)>;
+  // Work for the resolve pass; false after fail() stops the load.
+  using Deferred = std::function<bool(FieldReadContext&)>;
+
+  FieldReadContext(std::filesystem::path dataDir, ObjectLookup findInScene);
+
+  // ---- For codecs.
+
+  // The game's data folder (scenes/, prefabs/, sprites, sounds, timelines).
+  const std::filesystem::path& dataDir() const { return dataDir_; }
+
+  // Reports what is wrong with the value being read and returns false.
+  bool fail(std::string_view message);
+  // fail("expected <what>, found <a description of the value>").
+  bool expected(std::string_view what, const nlohmann::json& found);
+
+  // Runs `read` as the part "[index]" or ".key" of the field, so that messages name the part
+  // ("Widget.points[2]: expected a number, ..."). `read` returns false after fail().
+  template <class F>
+  bool element(std::size_t index, F&& read) {
+    const std::size_t mark = field_.size();
+    field_ += "[" + std::to_string(index) + "]";
+    const bool ok = read();
+    field_.resize(mark);
+    return ok;
+  }
+  template <class F>
+  bool member(std::string_view key, F&& read) {
+    const std::size_t mark = field_.size();
+    if (!field_.empty()) {
+      field_ += '.';
+    }
+    field_ += key;
+    const bool ok = read();
+    field_.resize(mark);
+    return ok;
+  }
+  // Reads array[index] with the codec of T.
+  template <class T>
+  bool readElement(T& out, const nlohmann::json& array, std::size_t index) {
+    return element(index, [&] { return FieldCodec<T>::read(out, array[index], *this); });
+  }
+
+  // Runs `resolve` in the resolve pass, with this field's place in messages. Deferred work runs
+  // in the order it was deferred. Whatever `resolve` writes to must outlive the load: a
+  // component's member does, and ClassBuilder::property keeps its value alive until then.
+  void defer(Deferred resolve);
+  // Runs `apply` at once when nothing was deferred since the field began, else after that work.
+  void whenResolved(std::function<void()> apply);
+
+  // "/Root/Child" (scene-absolute), "./Child/Path" or "." (from the root of the file being read:
+  // the prefab instance for a prefab file, the scene for a scene file).
+  static bool isObjectPath(std::string_view path);
+  // In the resolve pass: the object at `path`, or null after reporting it.
+  GameObject* resolveObject(std::string_view path);
+
+  // Reads a persistent call of a component's operation:
+  //   {"target": "/Path", "component": "ClassName", "operation": "Name", "argument": 3}
+  // "argument" must match the operation's parameter (none, integer, number, boolean, string).
+  // The binding is checked now; in the resolve pass `install` gets a call that runs the operation
+  // on the first ClassName component of the target and does nothing once that component is
+  // destroyed. A UI event field reads its list with
+  //   for (i...) context.element(i, [&] { return context.bindOperation(list[i], install); });
+  bool bindOperation(const nlohmann::json& binding,
+                     std::function<void(std::function<void()>)> install);
+
+  // ---- For the scene file loaders.
+
+  void setFile(std::string label);
+  // `root` is what "./" paths start from; null means the scene.
+  void setObject(std::string path, GameObject* root = nullptr);
+  void setField(std::string label);
+  // Runs the deferred work; false at the first error.
+  bool runDeferred();
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+
+ private:
+  struct Location {
+    std::string file;
+    std::string object;
+    std::string field;
+    GameObject* root = nullptr;
+  };
+  struct Task {
+    Location location;
+    Deferred resolve;
+  };
+
+  std::filesystem::path dataDir_;
+  ObjectLookup findInScene_;
+  std::string file_;
+  std::string object_;
+  std::string field_;
+  GameObject* root_ = nullptr;
+  std::size_t fieldDeferMark_ = 0;
+  std::vector<Task> deferred_;
+  std::string error_;
+};
+
+}  // namespace engine

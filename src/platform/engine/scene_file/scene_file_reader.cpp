@@ -1,0 +1,496 @@
+#include "platform/engine/scene_file/scene_file_reader.h"
+
+#include <algorithm>
+
+#include "platform/engine/component_class.h"
+#include "platform/engine/paths.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/scene_file/file_label.h"
+
+namespace engine {
+namespace {
+
+constexpr int kLayerCount = 32;
+
+bool validObjectName(std::string_view name) {
+  return !name.empty() && name.find('/') == std::string_view::npos;
+}
+
+bool validPrefabName(std::string_view name) {
+  return !name.empty() && name.front() != '.' && name.find('/') == std::string_view::npos &&
+         name.find('\\') == std::string_view::npos;
+}
+
+// "malformed JSON at line 3, column 5: syntax error while parsing ..."
+std::string describeParseError(const std::exception& error) {
+  std::string_view text = error.what();
+  if (const std::size_t bracket = text.find("] "); bracket != std::string_view::npos) {
+    text.remove_prefix(bracket + 2);
+  }
+  constexpr std::string_view kParseError = "parse error ";
+  if (text.starts_with(kParseError)) {
+    text.remove_prefix(kParseError.size());
+    return "malformed JSON " + std::string(text);
+  }
+  return "malformed JSON: " + std::string(text);
+}
+
+// The object at a path of names below `root` ("Gun/Muzzle"), first match at each step.
+SceneDocument::ObjectEntry* findEntry(SceneDocument::ObjectEntry& root, std::string_view path) {
+  SceneDocument::ObjectEntry* at = &root;
+  while (at != nullptr && !path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string_view name = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    auto it = std::find_if(at->children.begin(), at->children.end(),
+                           [&](const auto& child) { return child.name == name; });
+    at = it != at->children.end() ? &*it : nullptr;
+    if (slash != std::string_view::npos && path.empty()) {
+      at = nullptr;
+    }
+  }
+  return at;
+}
+
+}  // namespace
+
+SceneFileReader::SceneFileReader(std::filesystem::path dataDir)
+    : dataDir_(std::move(dataDir)), context_(dataDir_, nullptr) {}
+
+void SceneFileReader::begin() {
+  prefabs_.clear();
+  prefabStack_.clear();
+  context_.setFile("");
+  context_.setObject("");
+  context_.setField("");
+}
+
+const SceneFileReader::SourceFile& SceneFileReader::addFile(std::string label) {
+  document_->files.push_back(std::make_unique<SourceFile>(SourceFile{std::move(label)}));
+  return *document_->files.back();
+}
+
+bool SceneFileReader::parseFile(const std::filesystem::path& path, Json& out) {
+  TextReadResult read = readTextFile(path);
+  if (!read.ok()) {
+    return context_.fail(read.error);
+  }
+  try {
+    out = Json::parse(read.contents);
+  } catch (const Json::parse_error& error) {
+    return context_.fail(describeParseError(error));
+  }
+  return true;
+}
+
+std::unique_ptr<SceneDocument> SceneFileReader::readScene(const std::string& fileName,
+                                                          const std::string& sceneName) {
+  auto document = std::make_unique<SceneDocument>();
+  document_ = document.get();
+  begin();
+  const SourceFile& file = addFile("Scene file " + dataFileLabel(dataDir_, "scenes/" + fileName));
+  context_.setFile(file.label);
+  Json root;
+  if (!parseFile(dataDir_ / "scenes" / fileName, root)) {
+    return nullptr;
+  }
+  if (!root.is_object()) {
+    context_.expected(R"(a scene {"name": ..., "objects": [...]})", nlohmann::json(root));
+    return nullptr;
+  }
+  if (!checkKeys(root, {"name", "objects"})) {
+    return nullptr;
+  }
+  std::string name = sceneName;
+  if (!readOptional(root, "name", name)) {
+    return nullptr;
+  }
+  if (name != sceneName) {
+    context_.fail("\"" + name + "\" does not match the file's scene name \"" + sceneName + "\"");
+    return nullptr;
+  }
+  context_.setField("");
+  const auto objects = root.find("objects");
+  if (objects == root.end()) {
+    context_.fail("missing \"objects\"");
+    return nullptr;
+  }
+  if (!objects->is_array()) {
+    context_.setField("objects");
+    context_.expected("an array", nlohmann::json(*objects));
+    return nullptr;
+  }
+  const Place place{&file, -1, ""};
+  document->objects.resize(objects->size());
+  for (std::size_t i = 0; i < objects->size(); ++i) {
+    const std::string slot = "objects[" + std::to_string(i) + "]";
+    if (!readObject((*objects)[i], place, slot, nullptr, document->objects[i])) {
+      return nullptr;
+    }
+  }
+  return document;
+}
+
+std::unique_ptr<SceneDocument> SceneFileReader::readPrefab(const std::string& name) {
+  auto document = std::make_unique<SceneDocument>();
+  document_ = document.get();
+  begin();
+  if (!validPrefabName(name)) {
+    context_.expected("a prefab name", nlohmann::json(name));
+    return nullptr;
+  }
+  const PrefabFile* prefab = loadPrefab(name);
+  if (prefab == nullptr) {
+    return nullptr;
+  }
+  const int instance = document->instanceCount++;
+  std::string rootName = name;
+  if (const auto given = prefab->root.find("name");
+      given != prefab->root.end() && given->is_string()) {
+    rootName = given->get<std::string>();
+  }
+  prefabStack_.push_back(name);
+  document->objects.resize(1);
+  ObjectEntry& root = document->objects.front();
+  if (!readObject(prefab->root, Place{prefab->file, instance, ""}, "", &rootName, root)) {
+    return nullptr;
+  }
+  root.instances.push_back(instance);
+  return document;
+}
+
+const SceneFileReader::PrefabFile* SceneFileReader::loadPrefab(const std::string& name) {
+  if (auto it = prefabs_.find(name); it != prefabs_.end()) {
+    return it->second.get();
+  }
+  const std::filesystem::path path = dataDir_ / "prefabs" / (name + ".json");
+  const std::string label = dataFileLabel(dataDir_, "prefabs/" + name + ".json");
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    context_.fail("prefab \"" + name + "\" not found (" + label + ")");
+    return nullptr;
+  }
+  auto prefab = std::make_unique<PrefabFile>();
+  prefab->file = &addFile("Prefab file " + label);
+  context_.setFile(prefab->file->label);
+  context_.setObject("");
+  context_.setField("");
+  if (!parseFile(path, prefab->root)) {
+    return nullptr;
+  }
+  if (!prefab->root.is_object()) {
+    context_.expected("one root object", nlohmann::json(prefab->root));
+    return nullptr;
+  }
+  return prefabs_.emplace(name, std::move(prefab)).first->second.get();
+}
+
+bool SceneFileReader::readObject(const Json& value, const Place& place, const std::string& slot,
+                                 const std::string* rename, ObjectEntry& out) {
+  context_.setFile(place.file->label);
+  context_.setObject(place.parentPath);
+  context_.setField(slot);
+  if (!value.is_object()) {
+    return context_.expected("an object", nlohmann::json(value));
+  }
+  if (value.contains("prefab")) {
+    return readInstance(value, place, rename, out);
+  }
+  return readPlainObject(value, place, rename, out);
+}
+
+bool SceneFileReader::readName(const Json& value, std::string& out) {
+  return context_.member("name", [&] {
+    if (!FieldCodec<std::string>::read(out, nlohmann::json(value), context_)) {
+      return false;
+    }
+    return validObjectName(out) || context_.fail("an object name cannot be empty or hold \"/\"");
+  });
+}
+
+bool SceneFileReader::readPlainObject(const Json& value, const Place& place,
+                                      const std::string* rename, ObjectEntry& out) {
+  auto enter = [&](std::string name) {
+    out.name = std::move(name);
+    out.path = place.parentPath + "/" + out.name;
+    context_.setObject(out.path);
+    context_.setField("");
+  };
+  if (rename != nullptr) {
+    enter(*rename);
+  }
+  if (const auto name = value.find("name"); name != value.end()) {
+    std::string own;
+    if (!readName(*name, own)) {
+      return false;
+    }
+    if (rename == nullptr) {
+      enter(std::move(own));
+    }
+  } else if (rename == nullptr) {
+    return context_.fail("missing \"name\"");
+  }
+  if (!checkKeys(value,
+                 {"name", "tag", "layer", "active", "transform", "components", "children"})) {
+    return false;
+  }
+  if (!readProperties(value, out)) {
+    return false;
+  }
+  if (const auto components = value.find("components"); components != value.end()) {
+    if (!components->is_array()) {
+      context_.setField("components");
+      return context_.expected("an array", nlohmann::json(*components));
+    }
+    for (std::size_t i = 0; i < components->size(); ++i) {
+      context_.setField("components[" + std::to_string(i) + "]");
+      if (!readComponent((*components)[i], place, out)) {
+        return false;
+      }
+    }
+  }
+  if (const auto children = value.find("children"); children != value.end()) {
+    if (!children->is_array()) {
+      context_.setField("children");
+      return context_.expected("an array", nlohmann::json(*children));
+    }
+    const Place inside{place.file, place.root, out.path};
+    out.children.resize(children->size());
+    for (std::size_t i = 0; i < children->size(); ++i) {
+      const std::string childSlot = "children[" + std::to_string(i) + "]";
+      if (!readObject((*children)[i], inside, childSlot, nullptr, out.children[i])) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool SceneFileReader::readInstance(const Json& value, const Place& place, const std::string* rename,
+                                   ObjectEntry& out) {
+  std::string prefab;
+  const bool prefabOk = context_.member("prefab", [&] {
+    const nlohmann::json given(value["prefab"]);
+    if (!given.is_string() || !validPrefabName(given.get_ref<const std::string&>())) {
+      return context_.expected("a prefab name", given);
+    }
+    prefab = given.get<std::string>();
+    return true;
+  });
+  if (!prefabOk) {
+    return false;
+  }
+  std::string givenName;
+  if (const auto name = value.find("name"); name != value.end() && !readName(*name, givenName)) {
+    return false;
+  }
+  std::string instanceName = rename != nullptr ? *rename : givenName;
+  out.path = place.parentPath + "/" + (instanceName.empty() ? prefab : instanceName);
+  context_.setObject(out.path);
+  context_.setField("");
+  if (!checkKeys(value, {"prefab", "name", "tag", "layer", "active", "transform", "overrides"})) {
+    return false;
+  }
+  if (auto cycle = std::find(prefabStack_.begin(), prefabStack_.end(), prefab);
+      cycle != prefabStack_.end()) {
+    std::string chain;
+    for (auto it = cycle; it != prefabStack_.end(); ++it) {
+      chain += *it + " -> ";
+    }
+    return context_.fail("prefab cycle " + chain + prefab);
+  }
+  const PrefabFile* file = loadPrefab(prefab);
+  if (file == nullptr) {
+    return false;
+  }
+  if (instanceName.empty()) {
+    instanceName = prefab;
+    if (const auto own = file->root.find("name"); own != file->root.end() && own->is_string()) {
+      instanceName = own->get<std::string>();
+    }
+  }
+  const int instance = document_->instanceCount++;
+  prefabStack_.push_back(prefab);
+  const bool ok =
+      readObject(file->root, Place{file->file, instance, place.parentPath}, "", &instanceName, out);
+  prefabStack_.pop_back();
+  if (!ok) {
+    return false;
+  }
+  out.instances.push_back(instance);
+  context_.setFile(place.file->label);
+  context_.setObject(out.path);
+  context_.setField("");
+  if (!readProperties(value, out)) {
+    return false;
+  }
+  if (const auto overrides = value.find("overrides"); overrides != value.end()) {
+    return readOverrides(*overrides, place, prefab, out);
+  }
+  return true;
+}
+
+template <class T>
+bool SceneFileReader::readOptional(const Json& object, std::string_view key, T& out) {
+  const auto it = object.find(std::string(key));
+  if (it == object.end()) {
+    return true;
+  }
+  context_.setField(std::string(key));
+  return FieldCodec<T>::read(out, nlohmann::json(*it), context_);
+}
+
+bool SceneFileReader::readProperties(const Json& value, ObjectEntry& out) {
+  if (!readOptional(value, "tag", out.tag) || !readOptional(value, "active", out.active)) {
+    return false;
+  }
+  int layer = out.layer;
+  if (!readOptional(value, "layer", layer)) {
+    return false;
+  }
+  if (layer < 0 || layer >= kLayerCount) {
+    return context_.expected("an integer from 0 to " + std::to_string(kLayerCount - 1),
+                             nlohmann::json(value["layer"]));
+  }
+  out.layer = layer;
+  const auto transform = value.find("transform");
+  if (transform == value.end()) {
+    context_.setField("");
+    return true;
+  }
+  context_.setField("transform");
+  if (!transform->is_object()) {
+    return context_.expected("an object", nlohmann::json(*transform));
+  }
+  for (const auto& [key, part] : transform->items()) {
+    Vector3* target = key == "position"   ? &out.position
+                      : key == "rotation" ? &out.rotation
+                      : key == "scale"    ? &out.scale
+                                          : nullptr;
+    if (target == nullptr) {
+      return context_.fail("unknown key \"" + key + "\"");
+    }
+    const bool ok = context_.member(key, [&, &p = part] {
+      return FieldCodec<Vector3>::read(*target, nlohmann::json(p), context_);
+    });
+    if (!ok) {
+      return false;
+    }
+  }
+  context_.setField("");
+  return true;
+}
+
+bool SceneFileReader::readComponent(const Json& value, const Place& place, ObjectEntry& out) {
+  if (!value.is_object()) {
+    return context_.expected("an object", nlohmann::json(value));
+  }
+  const auto type = value.find("type");
+  if (type == value.end()) {
+    return context_.fail("missing \"type\"");
+  }
+  if (!type->is_string()) {
+    return context_.member(
+        "type", [&] { return context_.expected("a component class name", nlohmann::json(*type)); });
+  }
+  const std::string& className = type->get_ref<const std::string&>();
+  context_.setField("");
+  const ComponentClass* componentClass = ComponentRegistry::instance().find(className);
+  if (componentClass == nullptr) {
+    return context_.fail("unknown component class \"" + className + "\"");
+  }
+  if (!componentClass->creatable()) {
+    return context_.fail("component class \"" + className +
+                         "\" cannot be made from a file: it has no default constructor");
+  }
+  SceneDocument::ComponentEntry entry;
+  entry.componentClass = componentClass;
+  for (const auto& [key, field] : value.items()) {
+    if (key == "type") {
+      continue;
+    }
+    context_.setField(className + "." + key);
+    if (key == "enabled") {
+      if (!FieldCodec<bool>::read(entry.enabled, nlohmann::json(field), context_)) {
+        return false;
+      }
+      continue;
+    }
+    if (componentClass->findField(key) == nullptr) {
+      return context_.fail("unknown field");
+    }
+    entry.fields.push_back({key, nlohmann::json(field), place.file, place.root});
+  }
+  context_.setField("");
+  out.components.push_back(std::move(entry));
+  return true;
+}
+
+bool SceneFileReader::readOverrides(const Json& value, const Place& place,
+                                    const std::string& prefab, ObjectEntry& instance) {
+  context_.setField("overrides");
+  if (!value.is_object()) {
+    return context_.expected("an object of object paths", nlohmann::json(value));
+  }
+  for (const auto& [path, classes] : value.items()) {
+    ObjectEntry* target = findEntry(instance, path);
+    if (target == nullptr) {
+      return context_.fail("no object \"" + path + "\" in prefab " + prefab);
+    }
+    context_.setObject(target->path);
+    if (!classes.is_object()) {
+      return context_.expected("an object of component classes", nlohmann::json(classes));
+    }
+    for (const auto& [className, fields] : classes.items()) {
+      context_.setField("overrides");
+      const ComponentClass* componentClass = ComponentRegistry::instance().find(className);
+      if (componentClass == nullptr) {
+        return context_.fail("unknown component class \"" + className + "\"");
+      }
+      auto entry = std::find_if(target->components.begin(), target->components.end(),
+                                [&](const auto& c) { return c.componentClass == componentClass; });
+      if (entry == target->components.end()) {
+        return context_.fail("no " + className + " component to override");
+      }
+      if (!fields.is_object()) {
+        context_.setField(className);
+        return context_.expected("an object of fields", nlohmann::json(fields));
+      }
+      for (const auto& [key, field] : fields.items()) {
+        context_.setField(className + "." + key);
+        if (key == "enabled") {
+          if (!FieldCodec<bool>::read(entry->enabled, nlohmann::json(field), context_)) {
+            return false;
+          }
+          continue;
+        }
+        if (componentClass->findField(key) == nullptr) {
+          return context_.fail("unknown field");
+        }
+        SceneDocument::FieldEntry replacement{key, nlohmann::json(field), place.file, place.root};
+        auto existing = std::find_if(entry->fields.begin(), entry->fields.end(),
+                                     [&](const auto& f) { return f.name == key; });
+        if (existing != entry->fields.end()) {
+          *existing = std::move(replacement);
+        } else {
+          entry->fields.push_back(std::move(replacement));
+        }
+      }
+    }
+    context_.setObject(instance.path);
+  }
+  context_.setField("");
+  return true;
+}
+
+bool SceneFileReader::checkKeys(const Json& object,
+                                std::initializer_list<std::string_view> allowed) {
+  for (const auto& [key, value] : object.items()) {
+    if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
+      return context_.fail("unknown key \"" + key + "\"");
+    }
+  }
+  return true;
+}
+
+}  // namespace engine

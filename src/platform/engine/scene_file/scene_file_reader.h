@@ -1,0 +1,78 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/scene_file/field_read_context.h"
+#include "platform/engine/scene_file/scene_document.h"
+
+namespace engine {
+
+// Reads a scene or prefab file into a SceneDocument: parses the JSON, expands prefab instances
+// (data/prefabs/<Name>.json, nested, cycles refused), applies their overrides and checks class and
+// field names against the ComponentRegistry. It makes no objects and only reads the registry, so
+// it may run on a worker thread. Field values are checked when the objects are built.
+class SceneFileReader {
+ public:
+  explicit SceneFileReader(std::filesystem::path dataDir);
+
+  // data/scenes/<fileName>, whose "name" (when given) must be `sceneName`. Null after an error.
+  std::unique_ptr<SceneDocument> readScene(const std::string& fileName,
+                                           const std::string& sceneName);
+  // data/prefabs/<name>.json as a document of one object. Null after an error.
+  std::unique_ptr<SceneDocument> readPrefab(const std::string& name);
+
+  const std::string& error() const { return context_.error(); }
+
+ private:
+  // Objects keep the order of the file, so fields are set in the order they are written.
+  using Json = nlohmann::ordered_json;
+  using ObjectEntry = SceneDocument::ObjectEntry;
+  using SourceFile = SceneDocument::SourceFile;
+
+  struct PrefabFile {
+    const SourceFile* file = nullptr;
+    Json root;
+  };
+  // Where an object is written: its file, the instance "./" starts from, its parent's path.
+  struct Place {
+    const SourceFile* file;
+    int root;
+    std::string parentPath;
+  };
+
+  void begin();
+  const SourceFile& addFile(std::string label);
+  bool parseFile(const std::filesystem::path& path, Json& out);
+  const PrefabFile* loadPrefab(const std::string& name);
+  bool readObject(const Json& value, const Place& place, const std::string& slot,
+                  const std::string* rename, ObjectEntry& out);
+  bool readPlainObject(const Json& value, const Place& place, const std::string* rename,
+                       ObjectEntry& out);
+  bool readInstance(const Json& value, const Place& place, const std::string* rename,
+                    ObjectEntry& out);
+  bool readName(const Json& value, std::string& out);
+  bool readProperties(const Json& value, ObjectEntry& out);
+  bool readComponent(const Json& value, const Place& place, ObjectEntry& out);
+  bool readOverrides(const Json& value, const Place& place, const std::string& prefab,
+                     ObjectEntry& instance);
+  bool checkKeys(const Json& object, std::initializer_list<std::string_view> allowed);
+  // Reads object[key] with the codec of T, when the key is there.
+  template <class T>
+  bool readOptional(const Json& object, std::string_view key, T& out);
+
+  std::filesystem::path dataDir_;
+  FieldReadContext context_;
+  SceneDocument* document_ = nullptr;
+  std::map<std::string, std::unique_ptr<PrefabFile>, std::less<>> prefabs_;
+  std::vector<std::string> prefabStack_;
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#include "platform/engine/ui/toggle.h"
+
+namespace engine {
+
+void Toggle::setIsOn(bool on) {
+  set(on, true);
+}
+
+void Toggle::setIsOnWithoutNotify(bool on) {
+  set(on, false);
+}
+
+void Toggle::setGraphic(Graphic* graphic) {
+  graphic_ = graphic;
+  showState();
+}
+
+bool Toggle::OnPointerClick(Vector2 /*screenPoint*/) {
+  if (!acceptsInput()) {
+    return false;
+  }
+  setIsOn(!isOn_);
+  return true;
+}
+
+void Toggle::OnEnable() {
+  showState();
+}
+
+void Toggle::set(bool on, bool notify) {
+  if (on == isOn_) {
+    return;
+  }
+  isOn_ = on;
+  showState();
+  if (notify) {
+    onValueChanged_.invoke(on);
+  }
+}
+
+void Toggle::showState() {
+  if (Graphic* mark = graphic_.get()) {
+    mark->setEnabled(isOn_);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,628 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/engine/component_class.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/scene_file/json_scene_source.h"
+#include "platform/engine/scene_file/prefab_library.h"
+
+namespace engine {
+namespace {
+
+enum class Mood { Calm, Angry };
+
+// Persistent calls, the way a UI event reads its listeners.
+struct Calls {
+  std::vector<std::function<void()>> list;
+  void fire() const {
+    for (const auto& call : list) {
+      call();
+    }
+  }
+};
+
+}  // namespace
+
+template <>
+struct FieldCodec<Mood> : EnumCodec<Mood> {
+  static constexpr EnumName<Mood> names[] = {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}};
+};
+
+template <>
+struct FieldCodec<Calls> {
+  static bool read(Calls& out, const nlohmann::json& value, FieldReadContext& context) {
+    if (!value.is_array()) {
+      return context.expected("a list of operation bindings", value);
+    }
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      const bool ok = context.element(i, [&] {
+        return context.bindOperation(
+            value[i], [&out](std::function<void()> call) { out.list.push_back(std::move(call)); });
+      });
+      if (!ok) {
+        return false;
+      }
+    }
+    return true;
+  }
+};
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int awakeTotal = 0;
+
+class Tally : public Component {
+ public:
+  void Reset() {
+    total = 0;
+    ++resets;
+  }
+  void Add(int amount) { total += amount; }
+  void Scale(float by) { factor *= by; }
+  void Toggle(bool on) { flag = on; }
+  void Say(const std::string& text) { said = text; }
+
+  int total = 0;
+  int resets = 0;
+  float factor = 1;
+  bool flag = false;
+  std::string said;
+};
+
+class Probe : public Component {
+ public:
+  void Awake() override {
+    ++awakeTotal;
+    ++awakeCount;
+    countAtAwake = count;
+    targetAtAwake = target.get();
+  }
+  void setSpeed(float value) { speed = std::min(value, 10.0f); }
+  void setFriend(Handle<GameObject> value) { friendObject = value; }
+
+  bool flag = false;
+  int count = 0;
+  float ratio = 0;
+  double precise = 0;
+  std::string label;
+  Vector2 offset;
+  Vector3 direction;
+  Quaternion turn;
+  Color tint;
+  std::vector<int> values;
+  std::vector<bool> switches;
+  std::array<std::string, 2> pair;
+  Mood mood = Mood::Calm;
+  std::uint8_t small = 0;
+  Handle<GameObject> target;
+  Handle<Tally> tally;
+  std::vector<Handle<GameObject>> targets;
+  Calls onFire;
+  float speed = 0;
+  Handle<GameObject> friendObject;
+
+  int awakeCount = 0;
+  int countAtAwake = -1;
+  GameObject* targetAtAwake = nullptr;
+};
+
+class NeedsArgs : public Component {
+ public:
+  explicit NeedsArgs(int /*value*/) {}
+};
+
+void registerTestComponents() {
+  static bool registered = false;
+  if (registered) {
+    return;
+  }
+  registered = true;
+  ComponentRegistry& registry = ComponentRegistry::instance();
+  registry.declare<Tally>("Tally")
+      .operation("Reset", &Tally::Reset)
+      .operation("Add", &Tally::Add)
+      .operation("Scale", &Tally::Scale)
+      .operation("Toggle", &Tally::Toggle)
+      .operation("Say", &Tally::Say);
+  registry.declare<Probe>("Probe")
+      .field("flag", &Probe::flag)
+      .field("count", &Probe::count)
+      .field("ratio", &Probe::ratio)
+      .field("precise", &Probe::precise)
+      .field("label", &Probe::label)
+      .field("offset", &Probe::offset)
+      .field("direction", &Probe::direction)
+      .field("turn", &Probe::turn)
+      .field("tint", &Probe::tint)
+      .field("values", &Probe::values)
+      .field("switches", &Probe::switches)
+      .field("pair", &Probe::pair)
+      .field("mood", &Probe::mood)
+      .field("small", &Probe::small)
+      .field("target", &Probe::target)
+      .field("tally", &Probe::tally)
+      .field("targets", &Probe::targets)
+      .field("onFire", &Probe::onFire)
+      .property("speed", &Probe::setSpeed)
+      .property("friend", &Probe::setFriend);
+  registry.declare<NeedsArgs>("NeedsArgs");
+}
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class SceneFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::setEcho(false);
+    Log::clear();
+    registerTestComponents();
+    awakeTotal = 0;
+    std::string pattern = (fs::temp_directory_path() / "commando-scenes-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    data_ = root_ / "data";
+    fs::create_directories(data_ / "scenes");
+    fs::create_directories(data_ / "prefabs");
+    write("prefabs/Soldier.json", R"({
+      "name": "Soldier",
+      "components": [{"type": "Probe", "label": "soldier", "count": 5, "target": "./Gun",
+                      "tally": "./Gun"}],
+      "children": [
+        {"name": "Gun", "components": [{"type": "Tally"}]},
+        {"prefab": "Helmet"}
+      ]
+    })");
+    write("prefabs/Helmet.json", R"({
+      "name": "Helmet",
+      "components": [{"type": "Probe", "label": "helmet", "target": "."}]
+    })");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void write(const std::string& relative, const std::string& text) {
+    fs::create_directories((data_ / relative).parent_path());
+    std::ofstream(data_ / relative, std::ios::binary | std::ios::trunc) << text;
+  }
+
+  static std::vector<std::string> errorLines() {
+    std::vector<std::string> lines;
+    for (const LogLine& line : Log::lines()) {
+      if (line.level != LogLevel::Info) {
+        lines.push_back(line.text);
+      }
+    }
+    return lines;
+  }
+
+  fs::path root_;
+  fs::path data_;
+};
+
+GameObject& objectAt(Engine& engine, std::string_view path) {
+  GameObject* found = engine.scenes().activeScene().findByPath(path);
+  EXPECT_NE(found, nullptr) << path;
+  return *found;
+}
+
+Probe& probeAt(Engine& engine, std::string_view path) {
+  Probe* probe = objectAt(engine, path).getComponent<Probe>();
+  EXPECT_NE(probe, nullptr) << path;
+  return *probe;
+}
+
+void expectNear(Vector3 actual, Vector3 expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+constexpr const char* kLevel = R"({
+  "name": "Level",
+  "objects": [
+    {"name": "World", "tag": "Ground", "layer": 8,
+     "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
+     "components": [{
+       "type": "Probe", "flag": true, "count": -7, "ratio": 2, "precise": 0.125,
+       "label": "hello", "offset": [1.5, -2], "direction": [0, 1, 0], "turn": [0, 90, 0],
+       "tint": "#FF800040", "values": [1, 2, 3], "switches": [true, false, true],
+       "pair": ["a", "b"], "mood": "Angry", "small": 255,
+       "target": "/Later/Deep", "tally": {"object": "/Later", "component": "Tally"},
+       "targets": ["/World", "./Later"], "speed": 25, "friend": "/Later/Deep",
+       "onFire": [
+         {"target": "/Later", "component": "Tally", "operation": "Reset"},
+         {"target": "/Later", "component": "Tally", "operation": "Add", "argument": 3},
+         {"target": "/Later", "component": "Tally", "operation": "Scale", "argument": 0.5},
+         {"target": "/Later", "component": "Tally", "operation": "Toggle", "argument": true},
+         {"target": "/Later", "component": "Tally", "operation": "Say", "argument": "hi"}
+       ]
+     }],
+     "children": [
+       {"name": "Hidden", "active": false, "components": [{"type": "Tally", "enabled": false}]}
+     ]},
+    {"name": "Later", "components": [{"type": "Tally"}], "children": [{"name": "Deep"}]},
+    {"prefab": "Soldier", "name": "Alpha", "transform": {"position": [5, 0, 0]},
+     "overrides": {"": {"Probe": {"count": 9}}, "Gun": {"Tally": {"enabled": false}}}},
+    {"prefab": "Soldier", "name": "Bravo", "layer": 3,
+     "overrides": {"": {"Probe": {"tint": [0.5, 0.25, 1]}}}}
+  ]
+})";
+
+TEST_F(SceneFileTest, SceneFileBuildsObjectsFieldsPrefabsAndReferences) {
+  write("scenes/0_Start.json", R"({"name": "Start", "objects": [{"name": "Marker"}]})");
+  write("scenes/1_Level.json", kLevel);
+  Engine engine;
+  JsonSceneSource source(data_);
+  engine.scenes().setSource(&source);
+  ASSERT_EQ(source.sceneCount(), 2);
+  EXPECT_EQ(source.sceneName(1), "Level");
+  engine.scenes().loadScene(1);
+  engine.frame(kFrame);
+  ASSERT_EQ(engine.scenes().activeBuildIndex(), 1);
+  EXPECT_EQ(errorLines(), std::vector<std::string>{});
+  EXPECT_EQ(engine.scenes().activeScene().name(), "Level");
+
+  GameObject& world = objectAt(engine, "/World");
+  EXPECT_EQ(world.tag(), "Ground");
+  EXPECT_EQ(world.layer(), 8);
+  expectNear(world.transform().localPosition(), {1, 2, 3});
+  expectNear(world.transform().localScale(), {2, 2, 2});
+  expectNear(world.transform().localEulerAngles(), {0, 90, 0});
+
+  const Probe& probe = probeAt(engine, "/World");
+  EXPECT_TRUE(probe.flag);
+  EXPECT_EQ(probe.count, -7);
+  EXPECT_EQ(probe.ratio, 2.0f);
+  EXPECT_EQ(probe.precise, 0.125);
+  EXPECT_EQ(probe.label, "hello");
+  EXPECT_EQ(probe.offset, Vector2(1.5f, -2));
+  EXPECT_EQ(probe.direction, Vector3(0, 1, 0));
+  EXPECT_LT(Quaternion::Angle(probe.turn, Quaternion::Euler(0, 90, 0)), 0.01f);
+  EXPECT_EQ(probe.tint, Color(1, 128 / 255.0f, 0, 64 / 255.0f));
+  EXPECT_EQ(probe.values, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(probe.switches, (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(probe.pair, (std::array<std::string, 2>{"a", "b"}));
+  EXPECT_EQ(probe.mood, Mood::Angry);
+  EXPECT_EQ(probe.small, 255);
+  EXPECT_EQ(probe.speed, 10.0f) << "set through the clamping setter";
+
+  GameObject& later = objectAt(engine, "/Later");
+  GameObject& deep = objectAt(engine, "/Later/Deep");
+  EXPECT_EQ(probe.target.get(), &deep) << "forward reference";
+  EXPECT_EQ(probe.tally.get(), later.getComponent<Tally>());
+  ASSERT_EQ(probe.targets.size(), 2u);
+  EXPECT_EQ(probe.targets[0].get(), &world);
+  EXPECT_EQ(probe.targets[1].get(), &later) << "\"./\" in a scene file starts at the scene";
+  EXPECT_EQ(probe.friendObject.get(), &deep) << "a reference set through a setter";
+  EXPECT_EQ(probe.awakeCount, 1);
+  EXPECT_EQ(probe.countAtAwake, -7) << "fields are set before Awake";
+  EXPECT_EQ(probe.targetAtAwake, &deep) << "references are resolved before Awake";
+
+  GameObject& hidden = objectAt(engine, "/World/Hidden");
+  EXPECT_FALSE(hidden.activeSelf());
+  EXPECT_FALSE(hidden.getComponent<Tally>()->enabled());
+
+  // Each instance's "./" references stay inside that instance; overrides reach only Alpha.
+  for (const char* name : {"Alpha", "Bravo"}) {
+    SCOPED_TRACE(name);
+    const std::string path = std::string("/") + name;
+    const Probe& soldier = probeAt(engine, path);
+    EXPECT_EQ(soldier.label, "soldier");
+    EXPECT_EQ(soldier.target.get(), &objectAt(engine, path + "/Gun"));
+    EXPECT_EQ(soldier.tally.get(), objectAt(engine, path + "/Gun").getComponent<Tally>());
+    const Probe& helmet = probeAt(engine, path + "/Helmet");
+    EXPECT_EQ(helmet.label, "helmet");
+    EXPECT_EQ(helmet.target.get(), &objectAt(engine, path + "/Helmet"));
+  }
+  EXPECT_EQ(probeAt(engine, "/Alpha").count, 9);
+  EXPECT_EQ(probeAt(engine, "/Bravo").count, 5);
+  EXPECT_FALSE(objectAt(engine, "/Alpha/Gun").getComponent<Tally>()->enabled());
+  EXPECT_TRUE(objectAt(engine, "/Bravo/Gun").getComponent<Tally>()->enabled());
+  expectNear(objectAt(engine, "/Alpha").transform().localPosition(), {5, 0, 0});
+  EXPECT_EQ(objectAt(engine, "/Bravo").layer(), 3);
+  EXPECT_EQ(probeAt(engine, "/Bravo").tint, Color(0.5f, 0.25f, 1, 1));
+
+  Tally& tally = *later.getComponent<Tally>();
+  tally.total = 40;
+  probe.onFire.fire();
+  EXPECT_EQ(tally.resets, 1);
+  EXPECT_EQ(tally.total, 3);
+  EXPECT_EQ(tally.factor, 0.5f);
+  EXPECT_TRUE(tally.flag);
+  EXPECT_EQ(tally.said, "hi");
+
+  Destroy(tally);
+  engine.frame(kFrame);
+  EXPECT_FALSE(probe.tally);
+  probe.onFire.fire();
+  EXPECT_EQ(errorLines(), std::vector<std::string>{});
+}
+
+struct BadCase {
+  const char* what;
+  std::map<std::string, std::string> files;
+  std::string message;
+};
+
+// Every bad file stops its load with one message; the current scene stays and nothing wakes.
+TEST_F(SceneFileTest, BadFilesStopTheLoadWithOneMessage) {
+  const std::string scene = "Scene file data/scenes/1_Bad.json: ";
+  auto objects = [](const std::string& list) {
+    return R"({"name": "Bad", "objects": [)" + list + "]}";
+  };
+  auto probeWith = [&](const std::string& fields) {
+    return objects(R"({"name": "A", "components": [{"type": "Probe", )" + fields + "}]}");
+  };
+  const std::vector<BadCase> cases = {
+      {"unknown class",
+       {{"scenes/1_Bad.json", objects(R"({"name": "A", "components": [{"type": "Nope"}]})")}},
+       scene + R"(object /A: unknown component class "Nope")"},
+      {"unknown field",
+       {{"scenes/1_Bad.json", probeWith(R"("cont": 1)")}},
+       scene + "object /A: Probe.cont: unknown field"},
+      {"int given a fraction",
+       {{"scenes/1_Bad.json", probeWith(R"("count": 1.5)")}},
+       scene + "object /A: Probe.count: expected an integer, found the number 1.5"},
+      {"int out of range",
+       {{"scenes/1_Bad.json", probeWith(R"("small": 256)")}},
+       scene + "object /A: Probe.small: expected an integer from 0 to 255, found the number 256"},
+      {"bool given a number",
+       {{"scenes/1_Bad.json", probeWith(R"("flag": 3)")}},
+       scene + "object /A: Probe.flag: expected a boolean, found the number 3"},
+      {"string given an array",
+       {{"scenes/1_Bad.json", probeWith(R"("label": ["x", "y"])")}},
+       scene + "object /A: Probe.label: expected a string, found an array of 2 elements"},
+      {"wrong vector element",
+       {{"scenes/1_Bad.json", probeWith(R"("values": [1, "x"])")}},
+       scene + R"(object /A: Probe.values[1]: expected an integer, found the string "x")"},
+      {"short vector",
+       {{"scenes/1_Bad.json", probeWith(R"("direction": [1, 2])")}},
+       scene + "object /A: Probe.direction: expected an array of 3 numbers, found an array of 2 "
+               "elements"},
+      {"bad colour",
+       {{"scenes/1_Bad.json", probeWith(R"("tint": "#12")")}},
+       scene +
+           R"(object /A: Probe.tint: expected a colour ("#RRGGBB", "#RRGGBBAA" or [r, g, b, a]), found the string "#12")"},
+      {"unknown enum name",
+       {{"scenes/1_Bad.json", probeWith(R"("mood": "Happy")")}},
+       scene +
+           R"(object /A: Probe.mood: expected one of "Calm", "Angry", found the string "Happy")"},
+      {"reference that is not a path",
+       {{"scenes/1_Bad.json", probeWith(R"("target": "Later")")}},
+       scene +
+           R"(object /A: Probe.target: expected an object path ("/Root/Child" or "./Child"), found the string "Later")"},
+      {"dangling reference",
+       {{"scenes/1_Bad.json", objects(R"({"name": "A", "children": [{"name": "B", "components": [
+             {"type": "Probe", "target": "/A/Ghost"}]}]})")}},
+       scene + R"(object /A/B: Probe.target: no object at "/A/Ghost")"},
+      {"component reference to an object without it",
+       {{"scenes/1_Bad.json", probeWith(R"("tally": "/A")")}},
+       scene + R"(object /A: Probe.tally: object "/A" has no Tally component)"},
+      {"component reference of the wrong type",
+       {{"scenes/1_Bad.json", probeWith(R"("tally": {"object": "/A", "component": "Probe"})")}},
+       scene + R"(object /A: Probe.tally: the Probe component of "/A" is not a Tally component)"},
+      {"binding argument of the wrong kind",
+       {{"scenes/1_Bad.json",
+         probeWith(
+             R"("onFire": [{"target": "/A", "component": "Tally", "operation": "Add", "argument": "x"}])")}},
+       scene + R"(object /A: Probe.onFire[0].argument: expected an integer, found the string "x")"},
+      {"binding argument for an operation that takes none",
+       {{"scenes/1_Bad.json",
+         probeWith(
+             R"("onFire": [{"target": "/A", "component": "Tally", "operation": "Reset", "argument": 1}])")}},
+       scene + "object /A: Probe.onFire[0].argument: Tally.Reset takes no argument"},
+      {"binding to an unknown operation",
+       {{"scenes/1_Bad.json",
+         probeWith(R"("onFire": [{"target": "/A", "component": "Tally", "operation": "Fly"}])")}},
+       scene + R"(object /A: Probe.onFire[0].operation: Tally has no operation "Fly")"},
+      {"binding to a missing object",
+       {{"scenes/1_Bad.json",
+         probeWith(
+             R"("onFire": [{"target": "/Nowhere", "component": "Tally", "operation": "Reset"}])")}},
+       scene + R"(object /A: Probe.onFire[0]: no object at "/Nowhere")"},
+      {"class without a default constructor",
+       {{"scenes/1_Bad.json", objects(R"({"name": "A", "components": [{"type": "NeedsArgs"}]})")}},
+       scene +
+           R"(object /A: component class "NeedsArgs" cannot be made from a file: it has no default constructor)"},
+      {"layer out of range",
+       {{"scenes/1_Bad.json", objects(R"({"name": "A", "layer": 40})")}},
+       scene + "object /A: layer: expected an integer from 0 to 31, found the number 40"},
+      {"misspelt key",
+       {{"scenes/1_Bad.json", objects(R"({"name": "A", "compnents": []})")}},
+       scene + R"(object /A: unknown key "compnents")"},
+      {"object without a name",
+       {{"scenes/1_Bad.json", objects(R"({"name": "A"}, {"tag": "Player"})")}},
+       scene + R"(objects[1]: missing "name")"},
+      {"missing prefab",
+       {{"scenes/1_Bad.json", objects(R"({"prefab": "Ghost", "name": "G"})")}},
+       scene + R"(object /G: prefab "Ghost" not found (data/prefabs/Ghost.json))"},
+      {"prefab cycle",
+       {{"scenes/1_Bad.json", objects(R"({"prefab": "Loop"})")},
+        {"prefabs/Loop.json", R"({"name": "Loop", "children": [{"prefab": "Other"}]})"},
+        {"prefabs/Other.json", R"({"name": "Other", "children": [{"prefab": "Loop"}]})"}},
+       "Prefab file data/prefabs/Other.json: object /Loop/Other/Loop: prefab cycle Loop -> Other "
+       "-> Loop"},
+      {"wrong value inside a prefab",
+       {{"scenes/1_Bad.json", objects(R"({"name": "Box", "children": [{"prefab": "Broken"}]})")},
+        {"prefabs/Broken.json",
+         R"({"name": "Broken", "components": [{"type": "Probe", "count": 1.5}]})"}},
+       "Prefab file data/prefabs/Broken.json: object /Box/Broken: Probe.count: expected an "
+       "integer, found the number 1.5"},
+      {"wrong override value",
+       {{"scenes/1_Bad.json",
+         objects(
+             R"({"prefab": "Soldier", "name": "S", "overrides": {"": {"Probe": {"count": "many"}}}})")}},
+       scene + R"(object /S: Probe.count: expected an integer, found the string "many")"},
+      {"override of a missing object",
+       {{"scenes/1_Bad.json",
+         objects(R"({"prefab": "Soldier", "name": "S", "overrides": {"Barrel": {"Tally": {}}}})")}},
+       scene + R"(object /S: overrides: no object "Barrel" in prefab Soldier)"},
+      {"override of an unknown field",
+       {{"scenes/1_Bad.json",
+         objects(
+             R"({"prefab": "Soldier", "name": "S", "overrides": {"Gun": {"Tally": {"total": 1}}}})")}},
+       scene + "object /S/Gun: Tally.total: unknown field"},
+      {"malformed JSON",
+       {{"scenes/1_Bad.json", R"({"name": "Bad", "objects": [})"}},
+       scene + "malformed JSON at line 1, column 29: syntax error while parsing value - unexpected "
+               "'}'; expected '[', '{', or a literal"},
+      {"malformed prefab",
+       {{"scenes/1_Bad.json", objects(R"({"prefab": "Torn"})")},
+        {"prefabs/Torn.json", R"({"name": "Torn",)"}},
+       "Prefab file data/prefabs/Torn.json: malformed JSON at line 1, column 17: syntax error "
+       "while parsing object key - unexpected end of input; expected string literal"},
+      {"scene name that does not match its file",
+       {{"scenes/1_Bad.json", R"({"name": "Good", "objects": []})"}},
+       scene + R"(name: "Good" does not match the file's scene name "Bad")"},
+  };
+
+  write("scenes/0_Good.json", R"({"name": "Good", "objects": [{"name": "Marker"}]})");
+  write("scenes/1_Bad.json", objects(""));
+  Engine engine;
+  JsonSceneSource source(data_);
+  engine.scenes().setSource(&source);
+  engine.scenes().loadScene(0);
+  engine.frame(kFrame);
+  ASSERT_EQ(engine.scenes().activeBuildIndex(), 0);
+
+  for (const BadCase& bad : cases) {
+    SCOPED_TRACE(bad.what);
+    for (const auto& [file, text] : bad.files) {
+      write(file, text);
+    }
+    Log::clear();
+    awakeTotal = 0;
+    engine.scenes().loadScene(1);
+    engine.frame(kFrame);
+    EXPECT_EQ(engine.scenes().activeBuildIndex(), 0);
+    EXPECT_NE(engine.scenes().activeScene().findByPath("/Marker"), nullptr);
+    EXPECT_EQ(errorLines(), std::vector<std::string>{bad.message});
+    EXPECT_EQ(awakeTotal, 0);
+  }
+
+  // The same through the worker thread.
+  write("scenes/1_Bad.json", probeWith(R"("flag": 3)"));
+  Log::clear();
+  engine.scenes().setBlockingAsyncLoads(true);
+  auto load = engine.scenes().loadSceneAsync(1);
+  engine.frame(kFrame);
+  EXPECT_TRUE(load->isDone());
+  EXPECT_TRUE(load->failed());
+  EXPECT_EQ(engine.scenes().activeBuildIndex(), 0);
+  EXPECT_EQ(errorLines(), std::vector<std::string>{scene + "object /A: Probe.flag: expected a "
+                                                           "boolean, found the number 3"});
+}
+
+TEST_F(SceneFileTest, BuildListStopsAtAGapOrARepeatedIndex) {
+  struct ListCase {
+    std::vector<std::string> files;
+    std::vector<std::string> names;
+    std::vector<std::string> log;
+  };
+  const std::vector<ListCase> cases = {
+      {{"0_Menu.json", "1_Level.json", "2_Boss.json", "notes.txt"}, {"Menu", "Level", "Boss"}, {}},
+      {{"0_Menu.json", "1_Level.json", "3_Boss.json"},
+       {"Menu", "Level"},
+       {"Build list: no scene with build index 2; the list ends at scene 1"}},
+      {{"1_Level.json"}, {}, {"Build list: no scene with build index 0; the list is empty"}},
+      {{"0_Menu.json", "1_Level.json", "1_Other.json", "2_Boss.json"},
+       {"Menu"},
+       {"Build list: data/scenes/1_Level.json and data/scenes/1_Other.json share build index 1; "
+        "the list ends at scene 0"}},
+      {{"0_Menu.json", "readme.json"},
+       {"Menu"},
+       {"Build list: data/scenes/readme.json is left out: its name is not "
+        "<build index>_<name>.json"}},
+  };
+  for (const ListCase& list : cases) {
+    SCOPED_TRACE(list.files.front() + " ...");
+    fs::remove_all(data_ / "scenes");
+    for (const std::string& file : list.files) {
+      write("scenes/" + file, "{}");
+    }
+    Log::clear();
+    JsonSceneSource source(data_);
+    std::vector<std::string> names;
+    for (int i = 0; i < source.sceneCount(); ++i) {
+      names.push_back(source.sceneName(i));
+    }
+    EXPECT_EQ(names, list.names);
+    EXPECT_EQ(errorLines(), list.log);
+  }
+}
+
+TEST_F(SceneFileTest, PrefabsAreMadeWhileTheGameRuns) {
+  write("scenes/0_Arena.json",
+        R"({"name": "Arena", "objects": [{"name": "Holder", "components": [{"type": "Tally"}]}]})");
+  write("prefabs/Pointer.json",
+        R"({"name": "Pointer", "components": [{"type": "Probe", "target": "/Holder",
+            "tally": "/Holder"}]})");
+  write("prefabs/Broken.json", R"({"name": "Broken", "children": [{"name": "Inner",
+            "components": [{"type": "Probe", "target": "./Missing"}]}]})");
+  Engine engine;
+  JsonSceneSource source(data_);
+  engine.scenes().setSource(&source);
+  engine.scenes().loadScene(0);
+  engine.frame(kFrame);
+  GameObject& holder = objectAt(engine, "/Holder");
+
+  GameObject* first = source.prefabs().instantiate("Soldier", &holder.transform());
+  GameObject* second = source.prefabs().instantiate("Soldier", &holder.transform());
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->parent(), &holder);
+  EXPECT_TRUE(first->activeInHierarchy());
+  for (GameObject* soldier : {first, second}) {
+    const Probe& probe = *soldier->getComponent<Probe>();
+    GameObject* gun = &soldier->transform().find("Gun")->gameObject();
+    EXPECT_EQ(probe.awakeCount, 1);
+    EXPECT_EQ(probe.countAtAwake, 5);
+    EXPECT_EQ(probe.targetAtAwake, gun);
+    EXPECT_EQ(probe.tally.get(), gun->getComponent<Tally>());
+  }
+
+  PrefabLibrary::setCurrent(&source.prefabs());
+  GameObject* pointer = InstantiatePrefab("Pointer");
+  PrefabLibrary::setCurrent(nullptr);
+  ASSERT_NE(pointer, nullptr);
+  EXPECT_EQ(pointer->parent(), nullptr);
+  EXPECT_EQ(pointer->scene(), &engine.scenes().activeScene());
+  EXPECT_EQ(pointer->getComponent<Probe>()->target.get(), &holder);
+  EXPECT_EQ(pointer->getComponent<Probe>()->tally.get(), holder.getComponent<Tally>());
+  EXPECT_EQ(errorLines(), std::vector<std::string>{});
+
+  const std::size_t roots = engine.scenes().activeScene().roots().size();
+  const std::size_t children = holder.children().size();
+  awakeTotal = 0;
+  EXPECT_EQ(source.prefabs().instantiate("Ghost", &holder.transform()), nullptr);
+  EXPECT_EQ(source.prefabs().instantiate("Broken", &holder.transform()), nullptr);
+  EXPECT_EQ(source.prefabs().instantiate("Broken"), nullptr);
+  EXPECT_EQ(
+      errorLines(),
+      (std::vector<std::string>{
+          R"(prefab "Ghost" not found (data/prefabs/Ghost.json))",
+          R"(Prefab file data/prefabs/Broken.json: object /Broken/Inner: Probe.target: no object at "./Missing")",
+          R"(Prefab file data/prefabs/Broken.json: object /Broken/Inner: Probe.target: no object at "./Missing")"}));
+  EXPECT_EQ(awakeTotal, 0);
+  EXPECT_EQ(holder.children().size(), children);
+  EXPECT_EQ(engine.scenes().activeScene().roots().size(), roots);
+  EXPECT_EQ(InstantiatePrefab("Soldier"), nullptr);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,367 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/engine/animation/animation_system.h"
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/paths.h"
+#include "platform/engine/scene_file/field_read_context.h"
+#include "platform/engine/timeline/timeline_player.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double kFrame = 1.0 / 60.0;
+
+std::size_t logLinesWith(std::string_view part) {
+  std::size_t count = 0;
+  for (const LogLine& line : Log::lines()) {
+    count += line.text.find(part) != std::string::npos ? 1 : 0;
+  }
+  return count;
+}
+
+// Records the signals it receives, with the timeline time at which they came.
+class SignalProbe final : public Component {
+ public:
+  void Mark(int value) {
+    values.push_back(value);
+    times.push_back(player != nullptr ? player->time() : -1);
+  }
+  void Hide() { gameObject().setActive(false); }
+
+  std::vector<int> values;
+  std::vector<double> times;
+  TimelinePlayer* player = nullptr;
+};
+
+std::shared_ptr<const TimelineAsset> timelineFrom(const std::string& text) {
+  std::string error;
+  auto asset = TimelineAsset::parse("cutscene", nlohmann::json::parse(text), error);
+  EXPECT_NE(asset, nullptr) << error;
+  return asset;
+}
+
+class TimelineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::setEcho(false);
+    Log::clear();
+    installAnimationSystems(engine_);
+    registerTimelineComponents();
+    registerAudioComponents();
+    ComponentRegistry::instance()
+        .declare<SignalProbe>("SignalProbe")
+        .operation("Mark", &SignalProbe::Mark)
+        .operation("Hide", &SignalProbe::Hide);
+  }
+
+  // A timeline object, built inactive so that activating it plays the timeline from 0.
+  TimelinePlayer& playerFor(const std::string& text) {
+    timelineObject_.setActive(false);
+    TimelinePlayer& player = timelineObject_.addComponent<TimelinePlayer>();
+    player.setAsset(timelineFrom(text));
+    return player;
+  }
+
+  void frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      engine_.frame(kFrame);
+    }
+  }
+
+  Engine engine_;
+  Scene& scene_ = engine_.scenes().replaceWithEmpty("t");
+  GameObject& timelineObject_ = scene_.createRoot("Timeline");
+};
+
+TEST_F(TimelineTest, ActivationTracksFollowTheirIntervalsThenRevert) {
+  GameObject& camera = timelineObject_.addChild("CutCam");
+  GameObject& hud = scene_.createRoot("Hud");
+  GameObject& extra = timelineObject_.addChild("Extra");
+  camera.setActive(false);
+  TimelinePlayer& player = playerFor(R"({"duration": 2, "tracks": [
+      {"type": "activation", "object": "CutCam", "intervals": [[0, 0.5], [1, 1.5]]},
+      {"type": "activation", "object": "/Hud", "intervals": [[1.5, 2]]},
+      {"type": "activation", "object": "Extra", "intervals": [[0, 1]], "postPlayback": "leaveAsIs"}]})");
+
+  timelineObject_.setActive(true);
+  EXPECT_TRUE(player.isPlaying());
+  frames(1);
+  EXPECT_TRUE(camera.activeSelf());
+  EXPECT_FALSE(hud.activeSelf());
+  frames(30);  // t = 0.5
+  EXPECT_FALSE(camera.activeSelf());
+  frames(40);  // t ~ 1.17
+  EXPECT_TRUE(camera.activeSelf());
+  EXPECT_FALSE(extra.activeSelf());
+  frames(30);  // t ~ 1.67
+  EXPECT_FALSE(camera.activeSelf());
+  EXPECT_TRUE(hud.activeSelf());
+  EXPECT_TRUE(player.isPlaying());
+
+  frames(20);
+  EXPECT_FALSE(player.isPlaying());
+  EXPECT_EQ(player.state(), PlayState::Stopped);
+  EXPECT_EQ(player.time(), 0);
+  EXPECT_FALSE(camera.activeSelf());  // as before the timeline played
+  EXPECT_TRUE(hud.activeSelf());
+  EXPECT_FALSE(extra.activeSelf());  // left as the timeline had it
+}
+
+TEST_F(TimelineTest, TransformTracksInterpolateBetweenKeys) {
+  GameObject& jeep = scene_.createRoot("World").addChild("Jeep");
+  playerFor(R"({"duration": 3, "tracks": [{"type": "transform", "object": "/World/Jeep", "keys": [
+      {"time": 0, "position": [0, 0, 0], "rotation": [0, 0, 0]},
+      {"time": 2, "position": [10, 0, -4], "rotation": [0, 90, 0]}]}]})");
+  timelineObject_.setActive(true);
+  frames(61);  // t = 1
+  EXPECT_NEAR(jeep.transform().localPosition().x, 5, 1e-3);
+  EXPECT_NEAR(jeep.transform().localPosition().z, -2, 1e-3);
+  EXPECT_NEAR(jeep.transform().localEulerAngles().y, 45, 1e-2);
+  frames(90);  // past the last key it holds
+  EXPECT_NEAR(jeep.transform().localPosition().x, 10, 1e-4);
+  EXPECT_NEAR(jeep.transform().localEulerAngles().y, 90, 1e-2);
+}
+
+TEST_F(TimelineTest, SignalsCallOperationsOnceWhenPlaybackReachesThem) {
+  GameObject& target = timelineObject_.addChild("Target");
+  SignalProbe& probe = target.addComponent<SignalProbe>();
+  AudioSource& sound = target.addComponent<AudioSource>();
+  sound.setPlayOnAwake(false);
+  sound.setClip(AudioClip::create("boom", 100, 1, std::vector<float>(100)));
+  TimelinePlayer& player = playerFor(R"({"duration": 2, "tracks": [{"type": "signal",
+      "object": "Target", "signals": [
+        {"time": 0, "component": "SignalProbe", "operation": "Mark", "argument": 1},
+        {"time": 1, "component": "SignalProbe", "operation": "Mark", "argument": 2},
+        {"time": 1, "component": "AudioSource", "operation": "Play"},
+        {"time": 1.5, "component": "SignalProbe", "operation": "Missing"},
+        {"time": 1.5, "component": "SignalProbe", "operation": "Mark", "argument": "three"},
+        {"time": 2, "component": "SignalProbe", "operation": "Mark", "argument": 4}]}]})");
+  probe.player = &player;
+
+  timelineObject_.setActive(true);
+  frames(1);
+  EXPECT_EQ(probe.values, std::vector<int>{1});
+  frames(59);
+  EXPECT_EQ(probe.values, std::vector<int>{1});
+  EXPECT_FALSE(sound.isPlaying());
+  frames(2);
+  EXPECT_EQ(probe.values, (std::vector<int>{1, 2}));
+  EXPECT_TRUE(sound.isPlaying());
+  frames(60);
+  EXPECT_EQ(probe.values, (std::vector<int>{1, 2, 4}));
+  EXPECT_DOUBLE_EQ(probe.times.back(), 2.0);
+  EXPECT_FALSE(player.isPlaying());
+  // Unbindable signals are reported once, when the timeline is bound, and skipped.
+  EXPECT_EQ(logLinesWith("SignalProbe has no operation 'Missing'"), 1u);
+  EXPECT_EQ(logLinesWith("SignalProbe.Mark takes an int, the signal gives a string"), 1u);
+}
+
+TEST_F(TimelineTest, SkippingToThreeSecondsBeforeTheEndPlaysThemThenStops) {
+  GameObject& target = timelineObject_.addChild("Target");
+  SignalProbe& probe = target.addComponent<SignalProbe>();
+  GameObject& camera = timelineObject_.addChild("Camera");
+  TimelinePlayer& player = playerFor(R"({"duration": 10, "tracks": [
+      {"type": "activation", "object": "Camera", "intervals": [[0, 10]]},
+      {"type": "signal", "object": "Target", "signals": [
+        {"time": 5, "component": "SignalProbe", "operation": "Mark", "argument": 5},
+        {"time": 7, "component": "SignalProbe", "operation": "Mark", "argument": 7},
+        {"time": 9, "component": "SignalProbe", "operation": "Mark", "argument": 9}]}]})");
+  probe.player = &player;
+  timelineObject_.setActive(true);
+  frames(60);
+
+  player.setTime(player.duration() - 3);
+  EXPECT_DOUBLE_EQ(player.time(), 7);
+  frames(1);
+  EXPECT_DOUBLE_EQ(player.time(), 7);
+  EXPECT_EQ(probe.values, std::vector<int>{7});  // the skipped signal at 5 does not fire
+  frames(178);
+  EXPECT_TRUE(player.isPlaying());
+  EXPECT_TRUE(camera.activeSelf());
+  EXPECT_EQ(probe.values, (std::vector<int>{7, 9}));
+  frames(3);
+  EXPECT_FALSE(player.isPlaying());
+  EXPECT_TRUE(camera.activeSelf());  // it was active before the timeline played
+}
+
+TEST_F(TimelineTest, TimeScaleZeroFreezesAndPauseHolds) {
+  TimelinePlayer& player = playerFor(R"({"duration": 5})");
+  timelineObject_.setActive(true);
+  frames(31);
+  EXPECT_NEAR(player.time(), 0.5, 1e-4);
+  Time::setTimeScale(0);
+  frames(100);
+  EXPECT_NEAR(player.time(), 0.5, 1e-4);
+  EXPECT_TRUE(player.isPlaying());
+  Time::setTimeScale(1);
+  player.Pause();
+  EXPECT_EQ(player.state(), PlayState::Paused);
+  EXPECT_FALSE(player.isPlaying());
+  frames(30);
+  EXPECT_NEAR(player.time(), 0.5, 1e-4);
+  player.Play();
+  frames(30);
+  EXPECT_NEAR(player.time(), 1.0, 1e-4);
+}
+
+TEST_F(TimelineTest, DisablingStopsAndEnablingPlaysFromTheStart) {
+  GameObject& camera = timelineObject_.addChild("Camera");
+  camera.setActive(false);
+  TimelinePlayer& player = playerFor(R"({"duration": 5, "tracks": [
+      {"type": "activation", "object": "Camera", "intervals": [[0, 5]]}]})");
+  timelineObject_.setActive(true);
+  frames(60);
+  EXPECT_TRUE(camera.activeSelf());
+
+  timelineObject_.setActive(false);
+  EXPECT_FALSE(player.isPlaying());
+  EXPECT_FALSE(camera.activeSelf());
+  timelineObject_.setActive(true);
+  EXPECT_TRUE(player.isPlaying());
+  frames(1);
+  EXPECT_EQ(player.time(), 0);
+  EXPECT_TRUE(camera.activeSelf());
+}
+
+TEST_F(TimelineTest, ASignalThatDeactivatesThePlayerEndsPlaybackCleanly) {
+  GameObject& target = timelineObject_.addChild("Target");
+  target.addComponent<SignalProbe>();
+  GameObject& camera = timelineObject_.addChild("Camera");
+  camera.setActive(false);
+  TimelinePlayer& player = playerFor(R"({"duration": 5, "tracks": [
+      {"type": "activation", "object": "Camera", "intervals": [[0, 5]]},
+      {"type": "signal", "object": "", "signals": [
+        {"time": 1, "component": "SignalProbe", "operation": "Hide"}]}]})");
+  SignalProbe& own = timelineObject_.addComponent<SignalProbe>();
+  own.player = &player;
+  timelineObject_.setActive(true);
+  frames(70);
+  EXPECT_FALSE(timelineObject_.activeSelf());
+  EXPECT_FALSE(player.isPlaying());
+  EXPECT_FALSE(camera.activeSelf());
+}
+
+TEST_F(TimelineTest, HoldKeepsTheLastFrameAndStaysPlaying) {
+  GameObject& camera = timelineObject_.addChild("Camera");
+  camera.setActive(false);
+  TimelinePlayer& player = playerFor(R"({"duration": 1, "tracks": [
+      {"type": "activation", "object": "Camera", "intervals": [[0.5, 1]]}]})");
+  player.setWrapMode(TimelineWrapMode::Hold);
+  timelineObject_.setActive(true);
+  frames(120);
+  EXPECT_TRUE(player.isPlaying());
+  EXPECT_DOUBLE_EQ(player.time(), 1);
+  EXPECT_TRUE(camera.activeSelf());
+  player.Stop();
+  EXPECT_FALSE(camera.activeSelf());
+}
+
+TEST_F(TimelineTest, MissingObjectsAreReportedOnceAndTheRestPlays) {
+  GameObject& camera = timelineObject_.addChild("Camera");
+  camera.setActive(false);
+  TimelinePlayer& player = playerFor(R"({"duration": 1, "tracks": [
+      {"type": "activation", "object": "Nowhere", "intervals": [[0, 1]]},
+      {"type": "activation", "object": "Camera", "intervals": [[0, 1]]}]})");
+  timelineObject_.setActive(true);
+  frames(1);
+  EXPECT_TRUE(camera.activeSelf());
+  timelineObject_.setActive(false);
+  timelineObject_.setActive(true);
+  frames(1);
+  EXPECT_EQ(logLinesWith("names a missing object 'Nowhere'"), 1u);
+  EXPECT_TRUE(player.isPlaying());
+}
+
+TEST(TimelineAssetParse, MalformedTimelinesNameTheMember) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"tracks": []})", "duration: is missing"},
+      {R"({"duration": -1})", "duration: must not be negative"},
+      {R"({"duration": 1, "tracks": [{"type": "audio", "object": ""}]})",
+       "tracks[0].type: must be activation, transform or signal"},
+      {R"({"duration": 1, "tracks": [{"type": "activation", "object": "", "intervals": [[2, 1]]}]})",
+       "tracks[0].intervals[0]: must be [start, end] with 0 <= start <= end"},
+      {R"({"duration": 1, "tracks": [{"type": "transform", "object": "", "keys": [
+           {"time": 0, "position": [0, 0, 0]}, {"time": 1, "rotation": [0, 0, 0]}]}]})",
+       "tracks[0].keys[1]: every key of a track must give the same values as the first"},
+      {R"({"duration": 1, "tracks": [{"type": "transform", "object": "", "keys": [
+           {"time": 0, "position": [0, 0]}]}]})",
+       "tracks[0].keys[0].position: must be three numbers"},
+      {R"({"duration": 1, "tracks": [{"type": "signal", "object": "", "signals": [
+           {"time": 0, "component": "A"}]}]})",
+       "tracks[0].signals[0].operation: is missing"},
+  };
+  for (const auto& [text, message] : cases) {
+    SCOPED_TRACE(text);
+    std::string error;
+    EXPECT_EQ(TimelineAsset::parse("bad", nlohmann::json::parse(text), error), nullptr);
+    EXPECT_NE(error.find(message), std::string::npos) << error;
+  }
+}
+
+class TimelineFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Log::setEcho(false);
+    Log::clear();
+    std::string pattern = (fs::temp_directory_path() / "commando-timeline-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    fs::create_directories(folder_ / "timelines");
+    paths_ = std::make_unique<Paths>(PathOptions{folder_, folder_ / "user", folder_ / "cache"});
+    Paths::setCurrent(paths_.get());
+  }
+  void TearDown() override {
+    Paths::setCurrent(nullptr);
+    fs::remove_all(folder_);
+  }
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(folder_ / "timelines" / (name + ".json")) << text;
+  }
+
+  fs::path folder_;
+  std::unique_ptr<Paths> paths_;
+};
+
+TEST_F(TimelineFilesTest, TimelinesLoadByNameAndSceneFieldsSetThePlayer) {
+  write("timeline_files_intro", R"({"duration": 12.5})");
+  write("timeline_files_broken", R"({"duration": "long"})");
+  EXPECT_EQ(TimelineAsset::load("timeline_files_broken"), nullptr);
+  EXPECT_EQ(TimelineAsset::load("timeline_files_broken"), nullptr);
+  EXPECT_EQ(logLinesWith("timeline 'timeline_files_broken'"), 1u);
+  EXPECT_EQ(logLinesWith("duration: must be a number"), 1u);
+
+  registerTimelineComponents();
+  const ComponentClass* playerClass = ComponentRegistry::instance().find("TimelinePlayer");
+  ASSERT_NE(playerClass, nullptr);
+  Engine engine;
+  GameObject& object = engine.scenes().replaceWithEmpty("t").createRoot("Intro");
+  object.setActive(false);
+  auto& player = object.addComponent<TimelinePlayer>();
+  FieldReadContext context(folder_, nullptr);
+  ASSERT_TRUE(playerClass->findField("asset")->read(player, "timeline_files_intro", context));
+  ASSERT_TRUE(playerClass->findField("wrapMode")->read(player, "Hold", context));
+  ASSERT_TRUE(playerClass->findField("playOnAwake")->read(player, false, context));
+  EXPECT_DOUBLE_EQ(player.duration(), 12.5);
+  EXPECT_EQ(player.wrapMode(), TimelineWrapMode::Hold);
+  object.setActive(true);
+  EXPECT_FALSE(player.isPlaying());
+  playerClass->findOperation("Play")->call(player, OperationArgument{});
+  EXPECT_TRUE(player.isPlaying());
+
+  EXPECT_FALSE(playerClass->findField("wrapMode")->read(player, "Loop", context));
+  EXPECT_FALSE(context.error().empty());
+}
+
+}  // namespace
+}  // namespace engine
