@@ -1,9 +1,12 @@
-#include "platform/engine/engine.h"
+#include <iostream>
 
-int main() {
-  engine::Engine engine;
-  for (int i = 0; i < 60; ++i) {
-    engine.frame(1.0 / 60.0);
+#include "app/application.h"
+#include "app/command_line.h"
+
+int main(int argc, char** argv) {
+  app::Options options;
+  if (const auto status = app::parseCommandLine(argc, argv, options, std::cout, std::cerr)) {
+    return *status;
   }
-  return 0;
+  return app::Application(options, std::cin, std::cout, std::cerr).run();
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/game_host.h"
+
+namespace app {
+
+// The commando program once its options are read: starts the game and runs it headless, by a
+// script, for a number of frames, or through the demo script of the data folder.
+class Application {
+ public:
+  Application(const Options& options, std::istream& in, std::ostream& out, std::ostream& err)
+      : options_(options), in_(in), out_(out), err_(err) {}
+
+  // The exit status: 0 when the run went through, 1 when a script failed or could not be read.
+  int run();
+
+ private:
+  int runFrames(GameHost& host, std::int64_t frames);
+  int runScript(GameHost& host, const std::string& source);
+
+  const Options& options_;
+  std::istream& in_;
+  std::ostream& out_;
+  std::ostream& err_;
+};
+
+}  // namespace app

@@ -1,0 +1,43 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& options,
+                                    std::ostream& out, std::ostream& err) {
+  CLI::App cli{"commando: a third-person action game"};
+  cli.add_flag("--headless", options.headless,
+               "Run without a window at a fixed frame time of 1/60 s, so every run is repeatable");
+  auto* script = cli.add_option("--script", options.script,
+                                "Follow the headless script in FILE; - reads it from standard "
+                                "input")
+                     ->type_name("FILE");
+  auto* frames = cli.add_option("--frames", options.frames, "Run N frames, then stop")
+                     ->type_name("N")
+                     ->check([](const std::string& value) {
+                       return value.starts_with('-')
+                                  ? "expected a number of frames from 0 up, found " + value
+                                  : std::string();
+                     });
+  frames->excludes(script);
+  cli.add_option("--data", options.host.dataDir,
+                 "Read scenes, prefabs and other game data from DIR")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory.description(""));
+  cli.add_option("--save-dir", options.host.saveDir,
+                 "Keep the settings store in DIR instead of $XDG_DATA_HOME/commando")
+      ->type_name("DIR");
+  cli.add_option("--seed", options.host.seed, "Seed the random generator with N")
+      ->type_name("N")
+      ->default_val(HostOptions::kDefaultSeed);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int status = cli.exit(error, out, err);
+    return status == 0 ? 0 : 2;
+  }
+  return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "app/host_options.h"
+
+namespace app {
+
+// What the command line asks for.
+struct Options {
+  bool headless = false;
+  // A script file, "-" for standard input; empty when none was given.
+  std::string script;
+  // Frames to run without a script.
+  std::optional<std::int64_t> frames;
+  HostOptions host;
+};
+
+// Reads the options. Returns the exit status when the program should stop at once: 0 after
+// --help (printed to `out`), 2 after a usage error (printed to `err`).
+std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& options,
+                                    std::ostream& out, std::ostream& err);
+
+}  // namespace app

@@ -1,0 +1,20 @@
+#include "app/demo_scene_link.h"
+
+#include "platform/engine/component_class.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/scene_file/field_codec.h"
+
+namespace app {
+
+void DemoSceneLink::Load() {
+  engine::Engine::current().scenes().loadScene(buildIndex_);
+}
+
+void registerDemoComponents() {
+  engine::ComponentRegistry::instance()
+      .declare<DemoSceneLink>("DemoSceneLink")
+      .property("buildIndex", &DemoSceneLink::setBuildIndex)
+      .operation("Load", &DemoSceneLink::Load);
+}
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#include "app/engine_modules.h"
+
+#include "platform/engine/animation/animation_system.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/timeline/timeline_player.h"
+#include "platform/engine/ui/register_ui.h"
+#include "platform/kits/register_kits.h"
+
+namespace app {
+
+void registerEngineModules(engine::Engine& engine) {
+  engine::registerUiComponents();
+  engine::registerAnimationComponents();
+  engine::registerAudioComponents();
+  engine::registerTimelineComponents();
+  engine::registerKitComponents();
+  engine::installAnimationSystems(engine);
+}
+
+}  // namespace app

@@ -1,0 +1,60 @@
+#include "app/game_host.h"
+
+#include "app/engine_modules.h"
+#include "app/game_modules.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene_file/prefab_library.h"
+
+namespace app {
+namespace {
+
+// Runs before any member is made, so that every line of the run is in the log.
+engine::PathOptions beginRun(const HostOptions& options) {
+  engine::Log::clear();
+  engine::Log::setEcho(true);
+  engine::PathOptions paths;
+  paths.dataDir = options.dataDir;
+  paths.userDataDir = options.saveDir;
+  return paths;
+}
+
+}  // namespace
+
+GameHost::GameHost(const HostOptions& options)
+    : paths_(beginRun(options)),
+      settings_(engine::AppSettings::load(paths_.dataFile(engine::AppSettings::kFile))),
+      kitSettings_(engine::KitSettings::load(paths_.dataFile(engine::KitSettings::kFile))),
+      store_(paths_.userDataDir() / "prefs.db"),
+      sceneSource_(paths_.dataDir()),
+      engine_(options.seed) {
+  engine::Paths::setCurrent(&paths_);
+  engine::AppSettings::setCurrent(&settings_);
+  engine::SettingsStore::setCurrent(&store_);
+  engine::KitSettings::setCurrent(&kitSettings_);
+  engine::PrefabLibrary::setCurrent(&sceneSource_.prefabs());
+  services_ = std::make_unique<engine::LocalKitServices>(engine_, kitSettings_, paths_);
+  engine_.clock().setTargetFrameRate(settings_.targetFrameRate());
+
+  registerEngineModules(engine_);
+  registerGameModules(engine_);
+  engine_.scenes().setSource(&sceneSource_);
+  engine_.scenes().setBlockingAsyncLoads(true);
+
+  // Scene 0 is in place before anything drives the game.
+  engine_.scenes().loadScene(0);
+  frame();
+}
+
+GameHost::~GameHost() {
+  // Objects go while the services they may use on the way out are still installed.
+  engine_.scenes().unloadAll();
+  engine_.lifecycle().flushDestroyed();
+  services_.reset();
+  engine::PrefabLibrary::setCurrent(nullptr);
+  engine::KitSettings::setCurrent(nullptr);
+  engine::SettingsStore::setCurrent(nullptr);
+  engine::AppSettings::setCurrent(nullptr);
+  engine::Paths::setCurrent(nullptr);
+}
+
+}  // namespace app

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+
+#include "app/host_options.h"
+#include "platform/engine/app_settings.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/paths.h"
+#include "platform/engine/scene_file/json_scene_source.h"
+#include "platform/engine/settings_store.h"
+#include "platform/kits/kit_settings.h"
+#include "platform/kits/local_kit_services.h"
+
+namespace app {
+
+// The running game without a window: folders, app settings, the settings store, the engine with
+// its scenes and modules. Making one starts a run (the log starts empty and echoes to standard
+// error) and puts scene 0 in place; frames then advance by a fixed 1/60 s, so that a run
+// repeats exactly. One exists at a time.
+class GameHost {
+ public:
+  static constexpr int kFramesPerSecond = 60;
+  static constexpr double kFrameSeconds = 1.0 / kFramesPerSecond;
+
+  explicit GameHost(const HostOptions& options);
+  ~GameHost();
+  GameHost(const GameHost&) = delete;
+  GameHost& operator=(const GameHost&) = delete;
+
+  void frame() { engine_.frame(kFrameSeconds); }
+
+  engine::Engine& engine() { return engine_; }
+  engine::SceneManager& scenes() { return engine_.scenes(); }
+  engine::SettingsStore& store() { return store_; }
+  const engine::Paths& paths() const { return paths_; }
+  const engine::AppSettings& settings() const { return settings_; }
+  engine::LocalKitServices& services() { return *services_; }
+
+ private:
+  engine::Paths paths_;
+  engine::AppSettings settings_;
+  engine::KitSettings kitSettings_;
+  engine::SettingsStore store_;
+  // Before the engine: a scene being read on a worker thread uses the source until the engine
+  // is gone.
+  engine::JsonSceneSource sceneSource_;
+  engine::Engine engine_;
+  std::unique_ptr<engine::LocalKitServices> services_;
+};
+
+}  // namespace app

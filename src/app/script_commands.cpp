@@ -1,0 +1,574 @@
+#include "app/script_commands.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "app/script.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/graphic.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/selectable.h"
+#include "platform/engine/ui/slider.h"
+#include "platform/engine/ui/text.h"
+#include "platform/engine/ui/toggle.h"
+#include "platform/engine/ui/ui_input.h"
+
+namespace app {
+namespace {
+
+using engine::GameObject;
+
+// Game time sums float frame deltas; a shortfall this small is rounding, not a missing frame.
+constexpr double kTimeSlack = 1e-6;
+
+// The shortest text that reads back as the same value.
+template <class T>
+std::string number(T value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+std::string point(engine::Vector2 p) {
+  return "(" + number(p.x) + ", " + number(p.y) + ")";
+}
+
+std::string className(const engine::Component& component) {
+  const engine::ComponentClass* componentClass = component.componentClass();
+  return componentClass != nullptr && componentClass->declared() ? componentClass->name()
+                                                                 : "(undeclared class)";
+}
+
+std::string componentNames(const GameObject& object) {
+  std::string names;
+  for (const auto& component : object.components()) {
+    if (component->isDestroyed()) {
+      continue;
+    }
+    names += names.empty() ? "" : ", ";
+    names += className(*component);
+  }
+  return names.empty() ? "no components" : "only " + names;
+}
+
+std::string sceneLabel(engine::SceneManager& scenes) {
+  const engine::Scene& scene = scenes.activeScene();
+  return "scene " + std::to_string(scene.buildIndex()) + " " + quoteArgument(scene.name());
+}
+
+std::string activity(const GameObject& object) {
+  if (object.activeInHierarchy()) {
+    return "active";
+  }
+  return object.activeSelf() ? "inactive (parent)" : "inactive";
+}
+
+// The nearest object on the way up `path` that exists, to point at a typo.
+std::string missingHint(engine::SceneManager& scenes, const std::string& path) {
+  for (std::size_t cut = path.rfind('/'); cut != std::string::npos && cut > 0;
+       cut = path.rfind('/', cut - 1)) {
+    const std::string parent = path.substr(0, cut);
+    if (const GameObject* found = scenes.findByPath(parent)) {
+      std::string children;
+      for (const auto& child : found->children()) {
+        children += children.empty() ? "" : ", ";
+        children += child->name();
+      }
+      return " (" + parent + " holds " + (children.empty() ? "no children" : children) + ")";
+    }
+  }
+  std::string roots;
+  for (const auto& root : scenes.activeScene().roots()) {
+    roots += roots.empty() ? "" : ", ";
+    roots += "/" + root->name();
+  }
+  return " (the scene's roots are " + (roots.empty() ? "none" : roots) + ")";
+}
+
+engine::Vector2 tapPoint(const GameObject& object) {
+  return engine::RectTransform::frameOf(object).screenRect().center();
+}
+
+}  // namespace
+
+GameObject* Commands::findObject(const std::string& path, Outcome& outcome) {
+  GameObject* object = host_.scenes().findByPath(path);
+  if (object == nullptr) {
+    outcome = Outcome::fail("expected an object at " + path + ", found none" +
+                            missingHint(host_.scenes(), path));
+  }
+  return object;
+}
+
+template <class W>
+W* Commands::usableControl(const std::string& path, Outcome& outcome) {
+  GameObject* object = findObject(path, outcome);
+  if (object == nullptr) {
+    return nullptr;
+  }
+  const std::string& what = engine::classOf<W>().name();
+  if (!object->activeInHierarchy()) {
+    outcome = Outcome::fail("expected " + path + " to be active, found it " + activity(*object));
+    return nullptr;
+  }
+  W* widget = object->getComponent<W>();
+  if (widget == nullptr) {
+    outcome =
+        Outcome::fail("expected a " + what + " on " + path + ", found " + componentNames(*object));
+    return nullptr;
+  }
+  if (!widget->enabled()) {
+    outcome =
+        Outcome::fail("expected the " + what + " of " + path + " to be enabled, found it disabled");
+    return nullptr;
+  }
+  if (!widget->interactable()) {
+    outcome = Outcome::fail("expected the " + what + " of " + path +
+                            " to be interactable, found it not interactable");
+    return nullptr;
+  }
+  return widget;
+}
+
+Outcome Commands::reach(engine::Selectable& widget, const std::string& path, engine::Vector2& at) {
+  at = tapPoint(widget.gameObject());
+  const engine::UiHit hit = engine::UiInput::raycast(at);
+  if (hit.selectable == &widget) {
+    return Outcome::pass();
+  }
+  const std::string expected = "expected a tap at " + point(at) + " to reach " + path;
+  if (hit.graphic == nullptr) {
+    return Outcome::fail(expected + ", found nothing there that takes taps");
+  }
+  std::string top = "the " + className(*hit.graphic) + " of " + hit.graphic->gameObject().path();
+  if (hit.selectable != nullptr && &hit.selectable->gameObject() != &hit.graphic->gameObject()) {
+    top += " (in the " + className(*hit.selectable) + " of " + hit.selectable->gameObject().path() +
+           ")";
+  }
+  return Outcome::fail(expected + ", found " + top + " on top");
+}
+
+Outcome Commands::tap(engine::Selectable& widget, const std::string& path) {
+  engine::Vector2 at;
+  if (Outcome reached = reach(widget, path, at); !reached.ok) {
+    return reached;
+  }
+  if (engine::UiInput::tapAt(at) != &widget) {
+    return Outcome::fail("expected the tap at " + point(at) + " to act on " + path +
+                         ", found it ignored");
+  }
+  return Outcome::pass();
+}
+
+Outcome Commands::frames(std::int64_t count) {
+  for (std::int64_t i = 0; i < count; ++i) {
+    host_.frame();
+  }
+  return Outcome::pass();
+}
+
+Outcome Commands::seconds(double seconds) {
+  const engine::Clock& clock = host_.engine().clock();
+  double elapsed = 0;
+  while (elapsed + kTimeSlack < seconds) {
+    const double before = clock.time();
+    host_.frame();
+    // A frame in which game time stood still (time scale 0) counts as one frame time, so that a
+    // paused game still gets its frames.
+    const double advanced = clock.time() - before;
+    elapsed += advanced > 0 ? advanced : GameHost::kFrameSeconds;
+  }
+  return Outcome::pass();
+}
+
+Outcome Commands::untilScene(int buildIndex, double timeoutSeconds) {
+  const auto limit =
+      static_cast<std::int64_t>(std::ceil(timeoutSeconds * GameHost::kFramesPerSecond - 1e-9));
+  for (std::int64_t ran = 0; host_.scenes().activeBuildIndex() != buildIndex; ++ran) {
+    if (ran == limit) {
+      return Outcome::fail("expected scene " + std::to_string(buildIndex) + " within " +
+                           number(timeoutSeconds) + " s (" + std::to_string(limit) +
+                           " frames), found " + sceneLabel(host_.scenes()) + " still in place");
+    }
+    host_.frame();
+  }
+  return Outcome::pass();
+}
+
+Outcome Commands::click(const std::string& path) {
+  Outcome outcome;
+  engine::Button* button = usableControl<engine::Button>(path, outcome);
+  return button != nullptr ? tap(*button, path) : outcome;
+}
+
+Outcome Commands::slider(const std::string& path, double value) {
+  Outcome outcome;
+  engine::Slider* slider = usableControl<engine::Slider>(path, outcome);
+  if (slider == nullptr) {
+    return outcome;
+  }
+  if (value < slider->minValue() || value > slider->maxValue()) {
+    return Outcome::fail("expected a value from " + number(slider->minValue()) + " to " +
+                         number(slider->maxValue()) + " for " + path + ", found " + number(value));
+  }
+  if (slider->wholeNumbers() && value != std::floor(value)) {
+    return Outcome::fail("expected a whole number for " + path +
+                         " (it takes whole numbers), found " + number(value));
+  }
+  engine::Vector2 at;
+  if (Outcome reached = reach(*slider, path, at); !reached.ok) {
+    return reached;
+  }
+  slider->setValue(static_cast<float>(value));
+  return Outcome::pass();
+}
+
+Outcome Commands::toggle(const std::string& path, bool on) {
+  Outcome outcome;
+  engine::Toggle* toggle = usableControl<engine::Toggle>(path, outcome);
+  if (toggle == nullptr) {
+    return outcome;
+  }
+  if (toggle->isOn() == on) {
+    return Outcome::pass();
+  }
+  if (Outcome tapped = tap(*toggle, path); !tapped.ok) {
+    return tapped;
+  }
+  if (toggle->isOn() != on) {
+    return Outcome::fail(std::string("expected the Toggle of ") + path + " to be " +
+                         (on ? "on" : "off") + " after the tap, found it " + (on ? "off" : "on"));
+  }
+  return Outcome::pass();
+}
+
+Outcome Commands::expectText(const std::string& path, const std::string& text) {
+  Outcome outcome;
+  const GameObject* object = findObject(path, outcome);
+  if (object == nullptr) {
+    return outcome;
+  }
+  const auto* label = object->getComponent<engine::Text>();
+  if (label == nullptr) {
+    return Outcome::fail("expected a Text on " + path + ", found " + componentNames(*object));
+  }
+  if (label->text() != text) {
+    return Outcome::fail("expected the text " + quoteArgument(text) + ", found " +
+                         quoteArgument(label->text()));
+  }
+  return Outcome::pass();
+}
+
+Outcome Commands::expectActive(const std::string& path, bool active) {
+  Outcome outcome;
+  const GameObject* object = findObject(path, outcome);
+  if (object == nullptr) {
+    return outcome;
+  }
+  if (object->activeInHierarchy() != active) {
+    return Outcome::fail("expected " + path + " to be " + (active ? "active" : "inactive") +
+                         " in the hierarchy, found it " + activity(*object));
+  }
+  return Outcome::pass();
+}
+
+Outcome Commands::expectInteractable(const std::string& path, bool interactable) {
+  Outcome outcome;
+  const GameObject* object = findObject(path, outcome);
+  if (object == nullptr) {
+    return outcome;
+  }
+  const auto* widget = object->getComponent<engine::Selectable>();
+  if (widget == nullptr) {
+    return Outcome::fail("expected a Button, Slider or Toggle on " + path + ", found " +
+                         componentNames(*object));
+  }
+  if (widget->interactable() != interactable) {
+    return Outcome::fail("expected the " + className(*widget) + " of " + path + " to be " +
+                         (interactable ? "interactable" : "not interactable") + ", found it " +
+                         (interactable ? "not interactable" : "interactable"));
+  }
+  return Outcome::pass();
+}
+
+Outcome Commands::expectScene(int buildIndex) {
+  if (host_.scenes().activeBuildIndex() != buildIndex) {
+    return Outcome::fail("expected scene " + std::to_string(buildIndex) + ", found " +
+                         sceneLabel(host_.scenes()));
+  }
+  return Outcome::pass();
+}
+
+Outcome Commands::expectPref(const std::string& key, const std::string& value) {
+  double wanted = 0;
+  parseFinite(value, wanted);
+  const auto entries = host_.store().entries();
+  const auto entry = std::find_if(entries.begin(), entries.end(),
+                                  [&](const engine::SettingEntry& e) { return e.key == key; });
+  const std::string expected = "expected " + quoteArgument(key) + " to hold " + value;
+  if (entry == entries.end()) {
+    return wanted == 0 ? Outcome::pass()
+                       : Outcome::fail(expected + ", found no such key (it reads 0)");
+  }
+  if (entry->kind == engine::SettingKind::Int) {
+    return wanted == static_cast<double>(entry->intValue)
+               ? Outcome::pass()
+               : Outcome::fail(expected + ", found the int " + std::to_string(entry->intValue));
+  }
+  float wantedFloat = 0;
+  parseFloat(value, wantedFloat);
+  return wantedFloat == entry->floatValue
+             ? Outcome::pass()
+             : Outcome::fail(expected + ", found the float " + number(entry->floatValue));
+}
+
+Outcome Commands::expectLog(const std::string& line) {
+  if (engine::Log::contains(line)) {
+    return Outcome::pass();
+  }
+  const auto& lines = engine::Log::lines();
+  const auto similar = std::find_if(lines.begin(), lines.end(), [&](const engine::LogLine& l) {
+    return l.text.find(line) != std::string::npos;
+  });
+  std::string found = "found none among " + std::to_string(lines.size()) + " lines";
+  if (similar != lines.end()) {
+    found += " (the nearest holds it: " + quoteArgument(similar->text) + ")";
+  }
+  return Outcome::fail("expected a log line " + quoteArgument(line) + ", " + found);
+}
+
+Outcome Commands::expectNoLog(const std::string& line) {
+  const std::size_t times = engine::Log::count(line);
+  if (times == 0) {
+    return Outcome::pass();
+  }
+  return Outcome::fail("expected no log line " + quoteArgument(line) + ", found it " +
+                       (times == 1 ? std::string("once") : std::to_string(times) + " times"));
+}
+
+Outcome Commands::setIntPref(const std::string& key, std::int32_t value) {
+  host_.store().setInt(key, value);
+  return Outcome::pass();
+}
+
+Outcome Commands::setFloatPref(const std::string& key, float value) {
+  host_.store().setFloat(key, value);
+  return Outcome::pass();
+}
+
+Outcome Commands::deletePrefs() {
+  host_.store().deleteAll();
+  return Outcome::pass();
+}
+
+Outcome Commands::loadScene(int buildIndex) {
+  engine::SceneManager& scenes = host_.scenes();
+  if (buildIndex >= scenes.sceneCount()) {
+    return Outcome::fail("expected a build index below " + std::to_string(scenes.sceneCount()) +
+                         " (the scenes in the build list), found " + std::to_string(buildIndex));
+  }
+  const std::size_t logged = engine::Log::lines().size();
+  scenes.loadScene(buildIndex);
+  host_.frame();
+  if (scenes.activeBuildIndex() == buildIndex) {
+    return Outcome::pass();
+  }
+  std::string failure = "expected scene " + std::to_string(buildIndex) + " to load, found " +
+                        sceneLabel(scenes) + " still in place";
+  const auto& lines = engine::Log::lines();
+  for (std::size_t i = std::min(logged, lines.size()); i < lines.size(); ++i) {
+    if (lines[i].level == engine::LogLevel::Error) {
+      failure += ": " + lines[i].text;
+      break;
+    }
+  }
+  return Outcome::fail(failure);
+}
+
+void Commands::dumpObject(const GameObject& object) {
+  out_ << "  " << object.path() << "  " << activity(object);
+  bool first = true;
+  for (const auto& component : object.components()) {
+    if (component->isDestroyed()) {
+      continue;
+    }
+    out_ << (first ? "  " : ", ") << className(*component);
+    first = false;
+    if (!component->enabled()) {
+      out_ << " (disabled)";
+    }
+    if (const auto* text = dynamic_cast<const engine::Text*>(component.get())) {
+      out_ << ' ' << quoteArgument(text->text());
+    }
+  }
+  out_ << '\n';
+  for (const auto& child : object.children()) {
+    dumpObject(*child);
+  }
+}
+
+Outcome Commands::dumpTree() {
+  engine::SceneManager& scenes = host_.scenes();
+  out_ << sceneLabel(scenes) << '\n';
+  for (const auto& root : scenes.activeScene().roots()) {
+    dumpObject(*root);
+  }
+  out_ << "persistent objects\n";
+  const auto persistent = scenes.persistentScene().roots();
+  if (persistent.empty()) {
+    out_ << "  (none)\n";
+  }
+  for (const auto& root : persistent) {
+    dumpObject(*root);
+  }
+  out_.flush();
+  return Outcome::pass();
+}
+
+Outcome Commands::dumpPrefs() {
+  out_ << host_.store().dump();
+  out_.flush();
+  return Outcome::pass();
+}
+
+Outcome Commands::dumpLog() {
+  for (const engine::LogLine& line : engine::Log::lines()) {
+    switch (line.level) {
+      case engine::LogLevel::Info:
+        break;
+      case engine::LogLevel::Warning:
+        out_ << "warning: ";
+        break;
+      case engine::LogLevel::Error:
+        out_ << "error: ";
+        break;
+    }
+    out_ << line.text << '\n';
+  }
+  out_.flush();
+  return Outcome::pass();
+}
+
+namespace {
+
+constexpr CommandSpec kCommands[] = {
+    {"frames", "N", 1, 1,
+     [](Commands& c, Arguments& a) -> Action {
+       const std::int64_t count = a.count(0);
+       return [&c, count] { return c.frames(count); };
+     }},
+    {"seconds", "S", 1, 1,
+     [](Commands& c, Arguments& a) -> Action {
+       const double seconds = a.duration(0);
+       return [&c, seconds] { return c.seconds(seconds); };
+     }},
+    {"until-scene", "N [S]", 1, 2,
+     [](Commands& c, Arguments& a) -> Action {
+       constexpr double kDefaultTimeout = 30;
+       const int index = a.buildIndex(0);
+       const double timeout = a.has(1) ? a.duration(1) : kDefaultTimeout;
+       return [&c, index, timeout] { return c.untilScene(index, timeout); };
+     }},
+    {"click", "PATH", 1, 1,
+     [](Commands& c, Arguments& a) -> Action {
+       const std::string path = a.path(0);
+       return [&c, path] { return c.click(path); };
+     }},
+    {"slider", "PATH VALUE", 2, 2,
+     [](Commands& c, Arguments& a) -> Action {
+       const std::string path = a.path(0);
+       const double value = a.number(1);
+       return [&c, path, value] { return c.slider(path, value); };
+     }},
+    {"toggle", "PATH on|off", 2, 2,
+     [](Commands& c, Arguments& a) -> Action {
+       const std::string path = a.path(0);
+       const bool on = a.choice(1, "on", "off");
+       return [&c, path, on] { return c.toggle(path, on); };
+     }},
+    {"expect-text", "PATH \"TEXT\"", 2, 2,
+     [](Commands& c, Arguments& a) -> Action {
+       const std::string path = a.path(0);
+       const std::string text = a.text(1);
+       return [&c, path, text] { return c.expectText(path, text); };
+     }},
+    {"expect-active", "PATH true|false", 2, 2,
+     [](Commands& c, Arguments& a) -> Action {
+       const std::string path = a.path(0);
+       const bool active = a.choice(1, "true", "false");
+       return [&c, path, active] { return c.expectActive(path, active); };
+     }},
+    {"expect-interactable", "PATH true|false", 2, 2,
+     [](Commands& c, Arguments& a) -> Action {
+       const std::string path = a.path(0);
+       const bool interactable = a.choice(1, "true", "false");
+       return [&c, path, interactable] { return c.expectInteractable(path, interactable); };
+     }},
+    {"expect-scene", "N", 1, 1,
+     [](Commands& c, Arguments& a) -> Action {
+       const int index = a.buildIndex(0);
+       return [&c, index] { return c.expectScene(index); };
+     }},
+    {"expect-pref", "KEY VALUE", 2, 2,
+     [](Commands& c, Arguments& a) -> Action {
+       const std::string key = a.text(0);
+       a.number(1);
+       const std::string value = a.text(1);
+       return [&c, key, value] { return c.expectPref(key, value); };
+     }},
+    {"expect-log", "\"LINE\"", 1, 1,
+     [](Commands& c, Arguments& a) -> Action {
+       const std::string line = a.text(0);
+       return [&c, line] { return c.expectLog(line); };
+     }},
+    {"expect-no-log", "\"LINE\"", 1, 1,
+     [](Commands& c, Arguments& a) -> Action {
+       const std::string line = a.text(0);
+       return [&c, line] { return c.expectNoLog(line); };
+     }},
+    {"set-pref", "KEY int|float VALUE", 3, 3,
+     [](Commands& c, Arguments& a) -> Action {
+       const std::string key = a.text(0);
+       if (a.choice(1, "int", "float")) {
+         const std::int32_t value = a.integer(2);
+         return [&c, key, value] { return c.setIntPref(key, value); };
+       }
+       const float value = a.floatNumber(2);
+       return [&c, key, value] { return c.setFloatPref(key, value); };
+     }},
+    {"delete-prefs", "", 0, 0,
+     [](Commands& c, Arguments&) -> Action { return [&c] { return c.deletePrefs(); }; }},
+    {"load-scene", "N", 1, 1,
+     [](Commands& c, Arguments& a) -> Action {
+       const int index = a.buildIndex(0);
+       return [&c, index] { return c.loadScene(index); };
+     }},
+    {"dump-tree", "", 0, 0,
+     [](Commands& c, Arguments&) -> Action { return [&c] { return c.dumpTree(); }; }},
+    {"dump-prefs", "", 0, 0,
+     [](Commands& c, Arguments&) -> Action { return [&c] { return c.dumpPrefs(); }; }},
+    {"dump-log", "", 0, 0,
+     [](Commands& c, Arguments&) -> Action { return [&c] { return c.dumpLog(); }; }},
+};
+
+}  // namespace
+
+std::span<const CommandSpec> commandTable() {
+  return kCommands;
+}
+
+const CommandSpec* findCommand(std::string_view name) {
+  for (const CommandSpec& spec : kCommands) {
+    if (spec.name == name) {
+      return &spec;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace app

@@ -1,0 +1,83 @@
+#include "app/script_runner.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+namespace {
+
+std::string commandNames() {
+  std::string names;
+  for (const CommandSpec& spec : commandTable()) {
+    names += names.empty() ? "" : ", ";
+    names += spec.name;
+  }
+  return names;
+}
+
+std::string usage(const CommandSpec& spec) {
+  std::string text(spec.name);
+  if (!spec.arguments.empty()) {
+    text += ' ';
+    text += spec.arguments;
+  }
+  return text;
+}
+
+std::string argumentCount(std::size_t count) {
+  return count == 1 ? "1 argument" : std::to_string(count) + " arguments";
+}
+
+}  // namespace
+
+int ScriptRunner::fail(int line, std::string_view command, std::string_view message) {
+  err_ << "script:" << line << ": " << command << ": " << message << std::endl;
+  return kFailed;
+}
+
+int ScriptRunner::run(std::string_view text) {
+  Script script;
+  ScriptError error;
+  if (!ScriptParser::parse(text, script, error)) {
+    return fail(error.line, error.command, error.message);
+  }
+  return run(script);
+}
+
+int ScriptRunner::run(const Script& script) {
+  std::vector<std::pair<const ScriptLine*, Action>> actions;
+  actions.reserve(script.lines.size());
+  for (const ScriptLine& line : script.lines) {
+    const CommandSpec* spec = findCommand(line.command());
+    if (spec == nullptr) {
+      return fail(line.number, line.text,
+                  "expected a command (" + commandNames() + "), found " + line.command());
+    }
+    const std::size_t count = line.words.size() - 1;
+    if (count < spec->minimum || count > spec->maximum) {
+      const std::string expected =
+          spec->minimum == spec->maximum
+              ? argumentCount(spec->minimum)
+              : std::to_string(spec->minimum) + " to " + argumentCount(spec->maximum);
+      return fail(
+          line.number, line.text,
+          "expected " + expected + " (" + usage(*spec) + "), found " + std::to_string(count));
+    }
+    Arguments arguments(std::span<const std::string>(line.words).subspan(1));
+    Action action = spec->bind(commands_, arguments);
+    if (!arguments.ok()) {
+      return fail(line.number, line.text, arguments.error() + " (" + usage(*spec) + ")");
+    }
+    actions.emplace_back(&line, std::move(action));
+  }
+  for (const auto& [line, action] : actions) {
+    const Outcome outcome = action();
+    if (!outcome.ok) {
+      return fail(line->number, line->text, outcome.failure);
+    }
+  }
+  return kPassed;
+}
+
+}  // namespace app

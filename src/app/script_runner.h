@@ -1,0 +1,34 @@
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+#include "app/game_host.h"
+#include "app/script.h"
+#include "app/script_commands.h"
+
+namespace app {
+
+// Drives the game by a headless script. Every line is read and checked before the first one
+// runs, so a typo late in a long script fails at once. A failing line prints
+// "script:LINE: COMMAND: what was expected, found what" to `err` and ends the run.
+class ScriptRunner {
+ public:
+  static constexpr int kPassed = 0;
+  static constexpr int kFailed = 1;
+
+  ScriptRunner(GameHost& host, std::ostream& out, std::ostream& err)
+      : commands_(host, out), err_(err) {}
+
+  // The exit status: kPassed when every line passed, kFailed at the first that did not.
+  int run(std::string_view text);
+  int run(const Script& script);
+
+ private:
+  int fail(int line, std::string_view command, std::string_view message);
+
+  Commands commands_;
+  std::ostream& err_;
+};
+
+}  // namespace app

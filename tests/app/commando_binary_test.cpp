@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "temp_dir.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The built executable, run as a player would run it.
+class CommandoBinaryTest : public ::testing::Test {
+ protected:
+  struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+  };
+
+  void SetUp() override { ASSERT_TRUE(fs::exists(binary())) << binary() << " is not built"; }
+
+  static fs::path binary() { return fs::path(COMMANDO_BINARY_DIR) / "src/app/commando"; }
+
+  static std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+  // Runs the game with `arguments`; `input` goes to its standard input.
+  Result run(const std::string& arguments, const std::string& input = "") {
+    const fs::path in = dir_.path() / "stdin.txt";
+    const fs::path out = dir_.path() / "stdout.txt";
+    const fs::path err = dir_.path() / "stderr.txt";
+    std::ofstream(in) << input;
+    const std::string command = quoted(binary()) + " " + arguments + " <" + quoted(in) + " >" +
+                                quoted(out) + " 2>" + quoted(err);
+    const int raw = std::system(command.c_str());
+    Result result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    result.out = read(out);
+    result.err = read(err);
+    return result;
+  }
+
+  std::string script(const std::string& text) {
+    const fs::path file = dir_.path() / "script.txt";
+    std::ofstream(file) << text;
+    return quoted(file);
+  }
+
+  std::string fixtureOptions() {
+    return "--data " + quoted(fixtureData()) + " --save-dir " + quoted(dir_.path() / "save");
+  }
+
+  static std::string read(const fs::path& file) {
+    std::ifstream stream(file);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(CommandoBinaryTest, ScriptExitStatusFollowsTheScript) {
+  Result passed = run("--headless --script " +
+                      script("click /Canvas/Go\nuntil-scene 1\nset-pref runs int 1\n") + " " +
+                      fixtureOptions());
+  EXPECT_EQ(passed.status, 0) << passed.err;
+  EXPECT_TRUE(fs::exists(dir_.path() / "save" / "prefs.db"));
+
+  Result failed =
+      run("--headless --script " + script("expect-pref runs 1\nexpect-scene 1  # starts on 0\n") +
+          " " + fixtureOptions());
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_NE(failed.err.find("script:2: expect-scene 1: expected scene 1, found scene 0 "
+                            "\"Fixture\"\n"),
+            std::string::npos)
+      << failed.err;
+}
+
+TEST_F(CommandoBinaryTest, ScriptFromStandardInputAndDumpsOnStandardOutput) {
+  Result result =
+      run("--headless --script - " + fixtureOptions(), "set-pref coins int 7\ndump-prefs\n");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "coins int 7\n");
+}
+
+TEST_F(CommandoBinaryTest, UnreadableScriptFails) {
+  Result result =
+      run("--headless --script " + quoted(dir_.path() / "none.txt") + " " + fixtureOptions());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("cannot run the script"), std::string::npos) << result.err;
+}
+
+TEST_F(CommandoBinaryTest, WithoutHeadlessItSaysSoAndRunsHeadless) {
+  Result result = run("--frames 5 " + fixtureOptions());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("no windowed mode in this build: running headless\n"),
+            std::string::npos)
+      << result.err;
+}
+
+TEST_F(CommandoBinaryTest, ShippedDemoRunsThrough) {
+  Result result = run("--headless --data " + quoted(fs::path(COMMANDO_SOURCE_DIR) / "data") +
+                      " --save-dir " + quoted(dir_.path() / "save"));
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("scene 0 \"Boot\"\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("scene 1 \"Demo\"\n"), std::string::npos) << result.out;
+}
+
+TEST_F(CommandoBinaryTest, HelpListsEveryOptionAndUsageErrorsExitTwo) {
+  Result help = run("--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* option :
+       {"--headless", "--script", "--frames", "--data", "--save-dir", "--seed", "--help"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  for (const char* arguments : {"--frames 3 --script x", "--frames -1", "--seed many",
+                                "--data /nonexistent/commando", "--window"}) {
+    Result bad = run(arguments);
+    EXPECT_EQ(bad.status, 2) << arguments;
+    EXPECT_NE(bad.err.find("Run with --help"), std::string::npos) << arguments << ": " << bad.err;
+  }
+}
+
+}  // namespace
+}  // namespace app
