@@ -9,6 +9,7 @@
 namespace engine {
 
 void Transform::markChanged() {
+  ++changeCount_;
   hasChanged_ = true;
   for (const auto& child : owner_.children_) {
     child->transform_.markChanged();

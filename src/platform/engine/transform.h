@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/engine/math/matrix.h"
@@ -79,9 +80,13 @@ class Transform {
   // rendering) clear it after they have caught up.
   bool hasChanged() const { return hasChanged_; }
   void clearChanged() { hasChanged_ = false; }
+  // Counts moves of every transform, so a system can tell in one compare that nothing moved.
+  static std::uint64_t changeCount() { return changeCount_; }
 
  private:
   void markChanged();
+
+  static inline std::uint64_t changeCount_ = 0;
 
   GameObject& owner_;
   Vector3 localPosition_{};

@@ -1,0 +1,121 @@
+#include "platform/nav/nav_geometry.h"
+
+#include <array>
+
+#include "platform/nav/nav_hash.h"
+
+namespace engine {
+namespace {
+
+// The vertices of a unit box around the origin and its twelve triangles, two per face.
+constexpr std::array<Vector3, 8> kBoxCorners = {{{-0.5f, -0.5f, -0.5f},
+                                                 {0.5f, -0.5f, -0.5f},
+                                                 {0.5f, 0.5f, -0.5f},
+                                                 {-0.5f, 0.5f, -0.5f},
+                                                 {-0.5f, -0.5f, 0.5f},
+                                                 {0.5f, -0.5f, 0.5f},
+                                                 {0.5f, 0.5f, 0.5f},
+                                                 {-0.5f, 0.5f, 0.5f}}};
+constexpr std::array<int, 36> kBoxTriangles = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6,
+                                               0, 4, 5, 0, 5, 1, 3, 2, 6, 3, 6, 7,
+                                               0, 3, 7, 0, 7, 4, 1, 5, 6, 1, 6, 2};
+
+}  // namespace
+
+int NavGeometry::addVertex(Vector3 v) {
+  const int index = static_cast<int>(vertices_.size() / 3);
+  vertices_.push_back(v.x);
+  vertices_.push_back(v.y);
+  vertices_.push_back(v.z);
+  return index;
+}
+
+bool NavGeometry::addBox(const Matrix4x4& localToWorld, Vector3 center, Vector3 size, int layer,
+                         NavArea area) {
+  if (!acceptsLayer(layer) || !(size.x > 0 && size.y > 0 && size.z > 0)) {
+    return false;
+  }
+  const Vector3 worldCenter = localToWorld.MultiplyPoint(center);
+  std::array<int, 8> index{};
+  for (std::size_t i = 0; i < kBoxCorners.size(); ++i) {
+    index[i] = addVertex(localToWorld.MultiplyPoint(center + Vector3::Scale(kBoxCorners[i], size)));
+  }
+  // Winding is fixed per triangle in world space so that a mirrored transform still gives faces
+  // that point out of the box.
+  for (std::size_t t = 0; t < kBoxTriangles.size(); t += 3) {
+    int a = index[static_cast<std::size_t>(kBoxTriangles[t])];
+    int b = index[static_cast<std::size_t>(kBoxTriangles[t + 1])];
+    const int c = index[static_cast<std::size_t>(kBoxTriangles[t + 2])];
+    auto at = [this](int i) {
+      const auto k = static_cast<std::size_t>(i) * 3;
+      return Vector3{vertices_[k], vertices_[k + 1], vertices_[k + 2]};
+    };
+    const Vector3 normal = Vector3::Cross(at(b) - at(a), at(c) - at(a));
+    const Vector3 outward = (at(a) + at(b) + at(c)) / 3.0f - worldCenter;
+    if (Vector3::Dot(normal, outward) < 0) {
+      std::swap(a, b);
+    }
+    triangles_.insert(triangles_.end(), {a, b, c});
+    areas_.push_back(area);
+  }
+  return true;
+}
+
+bool NavGeometry::addPlane(const Matrix4x4& localToWorld, Vector3 center, Vector2 size, int layer,
+                           NavArea area) {
+  if (!acceptsLayer(layer) || !(size.x > 0 && size.y > 0)) {
+    return false;
+  }
+  const float hx = size.x * 0.5f;
+  const float hz = size.y * 0.5f;
+  const int a = addVertex(localToWorld.MultiplyPoint(center + Vector3{-hx, 0, -hz}));
+  int b = addVertex(localToWorld.MultiplyPoint(center + Vector3{-hx, 0, hz}));
+  const int c = addVertex(localToWorld.MultiplyPoint(center + Vector3{hx, 0, hz}));
+  int d = addVertex(localToWorld.MultiplyPoint(center + Vector3{hx, 0, -hz}));
+  // Local +y is the walkable side; a mirrored transform flips the winding back to it.
+  const Vector3 up = localToWorld.MultiplyVector(Vector3::up());
+  const Vector3 e0 = localToWorld.MultiplyVector({0, 0, 1});
+  const Vector3 e1 = localToWorld.MultiplyVector({1, 0, 0});
+  if (Vector3::Dot(Vector3::Cross(e0, e1), up) < 0) {
+    std::swap(b, d);
+  }
+  triangles_.insert(triangles_.end(), {a, b, c, a, c, d});
+  areas_.push_back(area);
+  areas_.push_back(area);
+  return true;
+}
+
+bool NavGeometry::addMesh(const Matrix4x4& localToWorld, std::span<const Vector3> vertices,
+                          std::span<const int> indices, int layer, NavArea area) {
+  if (!acceptsLayer(layer)) {
+    return false;
+  }
+  const int base = static_cast<int>(vertices_.size() / 3);
+  for (const Vector3& v : vertices) {
+    addVertex(localToWorld.MultiplyPoint(v));
+  }
+  const auto count = static_cast<int>(vertices.size());
+  bool added = false;
+  for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+    const int a = indices[t];
+    const int b = indices[t + 1];
+    const int c = indices[t + 2];
+    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
+      continue;
+    }
+    triangles_.insert(triangles_.end(), {base + a, base + b, base + c});
+    areas_.push_back(area);
+    added = true;
+  }
+  return added;
+}
+
+std::uint64_t NavGeometry::hash() const {
+  NavHasher hasher;
+  hasher.span(std::span<const float>(vertices_));
+  hasher.span(std::span<const int>(triangles_));
+  hasher.span(std::span<const NavArea>(areas_));
+  return hasher.result();
+}
+
+}  // namespace engine

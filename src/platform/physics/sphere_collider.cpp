@@ -1,0 +1,26 @@
+#include "platform/physics/sphere_collider.h"
+
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+
+#include <algorithm>
+
+namespace engine::physics {
+
+void SphereCollider::setRadius(float radius) {
+  radius_ = radius;
+  shapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> SphereCollider::makeShape(Vector3 scale) const {
+  const float radius = radius_ * std::max({scale.x, scale.y, scale.z});
+  if (!(radius > 0.0f)) {
+    return nullptr;
+  }
+  return std::make_unique<btSphereShape>(radius);
+}
+
+std::string SphereCollider::describe() const {
+  return "SphereCollider of radius " + text(radius_);
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,244 @@
+#include "platform/nav/nav_mesh.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "nav_test_support.h"
+#include "platform/nav/nav_geometry.h"
+#include "platform/nav/nav_mesh_cache.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+NavGeometry yardGeometry() {
+  NavGeometry geometry;
+  geometry.addPlane(Matrix4x4::identity(), {}, {20, 20}, 0);
+  geometry.addBox(Matrix4x4::TRS({0, 1, 0}, Quaternion::identity(), Vector3::one()), {},
+                  {12, 2, 0.5f}, 0);
+  geometry.addBox(Matrix4x4::TRS({5, 1, 5}, Quaternion::Euler(0, 30, 0), Vector3::one()), {},
+                  {2, 2, 2}, 0);
+  return geometry;
+}
+
+std::vector<std::string> infoLines() {
+  std::vector<std::string> lines;
+  for (const LogLine& line : Log::lines()) {
+    if (line.level == LogLevel::Info) {
+      lines.push_back(line.text);
+    }
+  }
+  return lines;
+}
+
+TEST(NavMeshBuild, RepeatedBuildsGiveTheSameMesh) {
+  const NavGeometry geometry = yardGeometry();
+  std::string error;
+  NavBuildStats stats;
+  const auto first = NavMesh::build(geometry, NavBuildSettings{}, error, &stats);
+  ASSERT_NE(first, nullptr) << error;
+  EXPECT_GT(stats.polygons, 4);
+  EXPECT_EQ(first->polygonCount(), stats.polygons);
+  EXPECT_GT(stats.rasterizeSeconds, 0.0);
+  EXPECT_GE(stats.totalSeconds, stats.rasterizeSeconds);
+  for (int i = 0; i < 3; ++i) {
+    const auto again = NavMesh::build(geometry, NavBuildSettings{}, error);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->polygonCount(), first->polygonCount());
+    EXPECT_TRUE(std::ranges::equal(again->data(), first->data()));
+  }
+}
+
+TEST(NavMeshBuild, EveryPartitionBuildsAMeshThatRoundTripsThroughItsBytes) {
+  for (NavPartition partition :
+       {NavPartition::Watershed, NavPartition::Monotone, NavPartition::Layers}) {
+    NavBuildSettings settings;
+    settings.partition = partition;
+    std::string error;
+    const auto mesh = NavMesh::build(yardGeometry(), settings, error);
+    ASSERT_NE(mesh, nullptr) << error;
+    const auto copy = NavMesh::fromData(mesh->data(), error);
+    ASSERT_NE(copy, nullptr) << error;
+    EXPECT_EQ(copy->polygonCount(), mesh->polygonCount());
+    NavMeshPath path;
+    ASSERT_TRUE(copy->calculatePath({0, 0, -5}, {0, 0, 5}, path));
+    EXPECT_EQ(path.status, NavPathStatus::Complete);
+  }
+}
+
+TEST(NavMeshBuild, GeometryThatGivesNoMeshIsReportedNotBuilt) {
+  struct Case {
+    const char* what;
+    NavGeometry geometry;
+    NavBuildSettings settings;
+    const char* error;
+  };
+  NavGeometry steep;
+  steep.addPlane(Matrix4x4::TRS({}, Quaternion::Euler(60, 0, 0), Vector3::one()), {}, {10, 10}, 0);
+  NavGeometry huge;
+  huge.addPlane(Matrix4x4::identity(), {}, {5000, 5000}, 0);
+  NavGeometry upsideDown;
+  upsideDown.addPlane(Matrix4x4::TRS({}, Quaternion::Euler(180, 0, 0), Vector3::one()), {},
+                      {10, 10}, 0);
+  std::vector<Case> cases;
+  cases.push_back({"empty", NavGeometry{}, {}, "no walkable geometry"});
+  cases.push_back({"too steep", steep, {}, "no walkable surface"});
+  cases.push_back({"facing down", upsideDown, {}, "no walkable surface"});
+  cases.push_back({"too many cells", huge, {}, "a larger cell size is needed"});
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(NavMesh::build(c.geometry, c.settings, error), nullptr) << c.what;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+  }
+  std::string error;
+  const std::vector<std::uint8_t> junk(300, 7);
+  EXPECT_EQ(NavMesh::fromData(junk, error), nullptr);
+  EXPECT_EQ(NavMesh::fromData({}, error), nullptr);
+}
+
+TEST(NavGeometryTest, LayersOutsideTheMaskAndEmptyShapesAreDropped) {
+  NavGeometry geometry(1u << 3);
+  EXPECT_FALSE(geometry.addBox(Matrix4x4::identity(), {}, {1, 1, 1}, 0));
+  EXPECT_FALSE(geometry.addBox(Matrix4x4::identity(), {}, {1, 0, 1}, 3));
+  EXPECT_FALSE(geometry.addPlane(Matrix4x4::identity(), {}, {-1, 1}, 3));
+  EXPECT_FALSE(geometry.addBox(Matrix4x4::identity(), {}, {1, 1, 1}, 40));
+  EXPECT_TRUE(geometry.empty());
+  EXPECT_TRUE(geometry.addBox(Matrix4x4::identity(), {}, {1, 1, 1}, 3));
+  EXPECT_EQ(geometry.triangleCount(), 12u);
+  const std::vector<Vector3> vertices = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}};
+  const std::vector<int> indices = {0, 1, 2, 0, 1, 9};
+  EXPECT_TRUE(geometry.addMesh(Matrix4x4::identity(), vertices, indices, 3));
+  EXPECT_EQ(geometry.triangleCount(), 13u);
+}
+
+TEST(NavGeometryTest, BoxFacesPointOutwardEvenUnderAMirroringTransform) {
+  for (const Vector3 scale : {Vector3{1, 1, 1}, Vector3{-1, 1, 1}, Vector3{1, -2, 1}}) {
+    NavGeometry geometry;
+    geometry.addBox(Matrix4x4::TRS({3, 1, 0}, Quaternion::Euler(0, 20, 0), scale), {}, {2, 2, 2},
+                    0);
+    const auto& v = geometry.vertices();
+    const auto& t = geometry.triangles();
+    for (std::size_t i = 0; i < t.size(); i += 3) {
+      auto at = [&](int k) {
+        const auto j = static_cast<std::size_t>(k) * 3;
+        return Vector3{v[j], v[j + 1], v[j + 2]};
+      };
+      const Vector3 a = at(t[i]);
+      const Vector3 normal = Vector3::Cross(at(t[i + 1]) - a, at(t[i + 2]) - a);
+      const Vector3 centroid = (a + at(t[i + 1]) + at(t[i + 2])) / 3.0f;
+      EXPECT_GT(Vector3::Dot(normal, centroid - Vector3{3, 1, 0}), 0) << scale.x << scale.y;
+    }
+  }
+}
+
+TEST(NavMeshQueries, SamplePathAndRaycast) {
+  std::string error;
+  const auto mesh = NavMesh::build(yardGeometry(), NavBuildSettings{}, error);
+  ASSERT_NE(mesh, nullptr);
+  const auto near = mesh->samplePosition({3, 0.7f, -3}, 1.0f);
+  ASSERT_TRUE(near.has_value());
+  EXPECT_NEAR(near->y, 0, 0.15f);
+  EXPECT_NEAR(near->x, 3, 1e-3f);
+  EXPECT_FALSE(mesh->samplePosition({30, 0, 0}, 2.0f).has_value());
+  EXPECT_FALSE(mesh->samplePosition({0, 0, 0}, -1.0f).has_value());
+  // The point inside the wall is nearest to the wall's side, which the radius keeps away.
+  const auto beside = mesh->samplePosition({0, 0, 0}, 2.0f);
+  ASSERT_TRUE(beside.has_value());
+  EXPECT_GE(std::abs(beside->z), 0.25f + 0.4f);
+
+  NavMeshPath path;
+  ASSERT_TRUE(mesh->calculatePath({0, 0, -5}, {0, 0, 5}, path));
+  EXPECT_EQ(path.status, NavPathStatus::Complete);
+  ASSERT_GE(path.corners.size(), 3u);
+  float length = 0;
+  for (std::size_t i = 1; i < path.corners.size(); ++i) {
+    length += Vector3::Distance(path.corners[i - 1], path.corners[i]);
+  }
+  EXPECT_GT(length, 2 * std::hypot(6.0f, 5.0f) - 0.5f);
+  EXPECT_FALSE(mesh->calculatePath({0, 0, -5}, {0, 0, 40}, path));
+  EXPECT_EQ(path.status, NavPathStatus::Invalid);
+
+  NavMeshHit hit;
+  EXPECT_TRUE(mesh->raycast({0, 0, -5}, {0, 0, 5}, hit));
+  EXPECT_NEAR(hit.position.z, -0.25f - 0.5f, 0.3f);
+  EXPECT_LT(hit.normal.z, -0.9f);
+  EXPECT_FALSE(mesh->raycast({-8, 0, -5}, {-8, 0, 5}, hit));
+}
+
+using NavCacheTest = NavFixture;
+
+TEST_F(NavCacheTest, ASecondLoadOfUnchangedGeometryComesFromTheCache) {
+  start();
+  ground();
+  wall();
+  bake();
+  ASSERT_EQ(nav_->meshOrigin(), NavMeshOrigin::Built);
+  const int polygons = nav_->mesh()->polygonCount();
+  EXPECT_EQ(infoLines(), std::vector<std::string>{"Navigation mesh of scene \"Yard\" built: " +
+                                                  std::to_string(polygons) + " polygons"});
+  Log::clear();
+  bake();
+  EXPECT_EQ(nav_->meshOrigin(), NavMeshOrigin::Cache);
+  EXPECT_EQ(nav_->mesh()->polygonCount(), polygons);
+  EXPECT_EQ(infoLines(),
+            std::vector<std::string>{"Navigation mesh of scene \"Yard\" loaded from the cache: " +
+                                     std::to_string(polygons) + " polygons"});
+
+  // Any change to the geometry or the settings is a new key.
+  scene().findByPath("/Wall")->transform().setPosition({0, 1, 1});
+  bake();
+  EXPECT_EQ(nav_->meshOrigin(), NavMeshOrigin::Built);
+  NavBuildSettings other;
+  other.agentRadius = 0.3f;
+  NavGeometry geometry;
+  geometry.addPlane(Matrix4x4::identity(), {}, {20, 20}, 0);
+  EXPECT_NE(NavMeshCache::key(geometry, other), NavMeshCache::key(geometry, NavBuildSettings{}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(settings_.cacheDir), fs::directory_iterator{}), 2);
+}
+
+TEST_F(NavCacheTest, ADamagedCacheFileIsReportedAndBuiltAgain) {
+  start();
+  ground();
+  bake();
+  const int polygons = nav_->mesh()->polygonCount();
+  ASSERT_EQ(std::distance(fs::directory_iterator(settings_.cacheDir), fs::directory_iterator{}), 1);
+  const fs::path file = fs::directory_iterator(settings_.cacheDir)->path();
+  for (const std::uintmax_t size : {fs::file_size(file), std::uintmax_t{10}}) {
+    {
+      std::fstream bytes(file, std::ios::binary | std::ios::in | std::ios::out);
+      bytes.seekp(40);
+      bytes.put('\x5a');
+    }
+    fs::resize_file(file, size);
+    Log::clear();
+    bake();
+    EXPECT_EQ(nav_->meshOrigin(), NavMeshOrigin::Built);
+    EXPECT_EQ(nav_->mesh()->polygonCount(), polygons);
+    EXPECT_EQ(warnings(), 1u);
+    EXPECT_TRUE(logged("is damaged; building the mesh again"));
+  }
+  // The rebuilt file is whole again.
+  Log::clear();
+  bake();
+  EXPECT_EQ(nav_->meshOrigin(), NavMeshOrigin::Cache);
+}
+
+TEST_F(NavCacheTest, AnUnwritableCacheFolderStillGivesAMesh) {
+  settings_.cacheDir = root_ / "file";
+  std::ofstream(settings_.cacheDir) << "in the way";
+  start();
+  ground();
+  bake();
+  EXPECT_EQ(nav_->meshOrigin(), NavMeshOrigin::Built);
+  EXPECT_NE(nav_->mesh(), nullptr);
+  EXPECT_EQ(warnings(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
