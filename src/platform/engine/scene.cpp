@@ -23,8 +23,16 @@ void Scene::setLive(bool live) {
   }
   live_ = live;
   Lifecycle& lifecycle = Engine::current().lifecycle();
-  for (std::size_t i = 0; i < roots_.size(); ++i) {
-    lifecycle.propagateActive(*roots_[i]);
+  // Waking may move roots away (to the persistent scene) or destroy them: walk a snapshot.
+  std::vector<Handle<GameObject>> roots;
+  roots.reserve(roots_.size());
+  for (const auto& root : roots_) {
+    roots.emplace_back(root.get());
+  }
+  for (const Handle<GameObject>& root : roots) {
+    if (GameObject* object = root.get()) {
+      lifecycle.propagateActive(*object);
+    }
   }
 }
 
