@@ -6,6 +6,8 @@
 #include "platform/engine/timeline/timeline_player.h"
 #include "platform/engine/ui/register_ui.h"
 #include "platform/kits/register_kits.h"
+#include "platform/nav/nav_registration.h"
+#include "platform/physics/physics_components.h"
 
 namespace app {
 
@@ -15,6 +17,8 @@ void registerEngineModules(engine::Engine& engine) {
   engine::registerAudioComponents();
   engine::registerTimelineComponents();
   engine::registerKitComponents();
+  engine::physics::registerPhysicsComponents();
+  engine::registerNavComponents();
   engine::installAnimationSystems(engine);
 }
 

@@ -1,5 +1,6 @@
 #include "app/game_host.h"
 
+#include "app/collider_nav_geometry.h"
 #include "app/engine_modules.h"
 #include "app/game_modules.h"
 #include "platform/engine/log.h"
@@ -32,6 +33,9 @@ GameHost::GameHost(const HostOptions& options)
   engine::SettingsStore::setCurrent(&store_);
   engine::KitSettings::setCurrent(&kitSettings_);
   engine::PrefabLibrary::setCurrent(&sceneSource_.prefabs());
+  physics_ = engine::physics::installPhysics(engine_);
+  navigation_ = engine::installNavigation(engine_);
+  navigation_->addGeometryProvider(collectColliderGeometry);
   services_ = std::make_unique<engine::LocalKitServices>(engine_, kitSettings_, paths_);
   engine_.clock().setTargetFrameRate(settings_.targetFrameRate());
 
@@ -50,6 +54,8 @@ GameHost::~GameHost() {
   engine_.scenes().unloadAll();
   engine_.lifecycle().flushDestroyed();
   services_.reset();
+  navigation_.reset();
+  physics_.reset();
   engine::PrefabLibrary::setCurrent(nullptr);
   engine::KitSettings::setCurrent(nullptr);
   engine::SettingsStore::setCurrent(nullptr);

@@ -10,6 +10,8 @@
 #include "platform/engine/settings_store.h"
 #include "platform/kits/kit_settings.h"
 #include "platform/kits/local_kit_services.h"
+#include "platform/nav/nav_system.h"
+#include "platform/physics/physics_world.h"
 
 namespace app {
 
@@ -45,6 +47,8 @@ class GameHost {
   // is gone.
   engine::JsonSceneSource sceneSource_;
   engine::Engine engine_;
+  std::unique_ptr<engine::physics::PhysicsWorld> physics_;
+  std::unique_ptr<engine::NavSystem> navigation_;
   std::unique_ptr<engine::LocalKitServices> services_;
 };
 

@@ -1,11 +1,23 @@
 #include "app/game_modules.h"
 
 #include "app/demo_scene_link.h"
+#include "armory/register_armory.h"
+#include "armory/register_in_game_shop.h"
+#include "campaign/register_campaign.h"
+#include "frontend/register_frontend.h"
+#include "services/register_services.h"
+#include "state/register_state.h"
 
 namespace app {
 
 void registerGameModules([[maybe_unused]] engine::Engine& engine) {
   registerDemoComponents();
+  game::registerStateComponents();
+  game::registerCampaignComponents();
+  game::registerFrontendComponents();
+  game::registerServicesComponents();
+  game::registerArmoryComponents();
+  game::registerInGameShopComponents();
 }
 
 }  // namespace app

@@ -390,6 +390,37 @@ Outcome Commands::loadScene(int buildIndex) {
   return Outcome::fail(failure);
 }
 
+Outcome Commands::closeAd() {
+  return host_.services().ads().closeShownAd()
+             ? Outcome::pass()
+             : Outcome::fail("expected a full-screen ad to close, found none on screen");
+}
+
+Outcome Commands::clickAd() {
+  return host_.services().ads().clickShownAd()
+             ? Outcome::pass()
+             : Outcome::fail("expected an interstitial ad to tap, found none on screen");
+}
+
+Outcome Commands::expectAd(const std::string& kind) {
+  const engine::AdScreen& screen = host_.services().ads().screen();
+  std::string shown;
+  switch (screen.fullScreen) {
+    case engine::FullScreenAd::Interstitial:
+      shown = "interstitial";
+      break;
+    case engine::FullScreenAd::RewardedVideo:
+      shown = "rewarded";
+      break;
+    case engine::FullScreenAd::None:
+      shown = screen.bannerVisible ? "banner" : "none";
+      break;
+  }
+  return shown == kind
+             ? Outcome::pass()
+             : Outcome::fail("expected the ad screen to show " + kind + ", found " + shown);
+}
+
 void Commands::dumpObject(const GameObject& object) {
   out_ << "  " << object.path() << "  " << activity(object);
   bool first = true;
@@ -554,6 +585,18 @@ constexpr CommandSpec kCommands[] = {
      [](Commands& c, Arguments&) -> Action { return [&c] { return c.dumpPrefs(); }; }},
     {"dump-log", "", 0, 0,
      [](Commands& c, Arguments&) -> Action { return [&c] { return c.dumpLog(); }; }},
+    {"close-ad", "", 0, 0,
+     [](Commands& c, Arguments&) -> Action { return [&c] { return c.closeAd(); }; }},
+    {"click-ad", "", 0, 0,
+     [](Commands& c, Arguments&) -> Action { return [&c] { return c.clickAd(); }; }},
+    {"expect-ad", "interstitial|rewarded|banner|none", 1, 1,
+     [](Commands& c, Arguments& a) -> Action {
+       const std::string kind = a.text(0);
+       if (kind != "interstitial" && kind != "rewarded" && kind != "banner" && kind != "none") {
+         a.fail(0, "interstitial, rewarded, banner or none");
+       }
+       return [&c, kind] { return c.expectAd(kind); };
+     }},
 };
 
 }  // namespace

@@ -61,6 +61,12 @@ class Commands {
   Outcome deletePrefs();
   Outcome loadScene(int buildIndex);
 
+  // The ad on screen: its close button, a tap on it, and what is showing ("interstitial",
+  // "rewarded", "banner" with no full-screen ad over it, or "none").
+  Outcome closeAd();
+  Outcome clickAd();
+  Outcome expectAd(const std::string& kind);
+
   Outcome dumpTree();
   Outcome dumpPrefs();
   Outcome dumpLog();

@@ -108,8 +108,9 @@ TEST_F(CommandoBinaryTest, ShippedDemoRunsThrough) {
   Result result = run("--headless --data " + quoted(fs::path(COMMANDO_SOURCE_DIR) / "data") +
                       " --save-dir " + quoted(dir_.path() / "save"));
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_NE(result.out.find("scene 0 \"Boot\"\n"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("scene 1 \"Demo\"\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("scene 0 \"Splash\"\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("scene 1 \"MainMenu\"\n"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("scene 2 \"ChapterScreen\"\n"), std::string::npos) << result.out;
 }
 
 TEST_F(CommandoBinaryTest, HelpListsEveryOptionAndUsageErrorsExitTwo) {

@@ -5,6 +5,10 @@
 namespace engine {
 
 void Clock::beginFrame(double unscaledSeconds) {
+  // A clock that steps backwards or turns NaN would poison every timer: such a frame takes no time.
+  if (!(unscaledSeconds > 0.0)) {
+    unscaledSeconds = 0.0;
+  }
   const double clamped = std::clamp(unscaledSeconds, 0.0, static_cast<double>(maximumDeltaTime_));
   unscaledDeltaTime_ = static_cast<float>(unscaledSeconds);
   unscaledTime_ += unscaledSeconds;

@@ -1,5 +1,7 @@
 #include "platform/engine/component.h"
 
+#include <cmath>
+
 #include "platform/engine/component_class.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -82,6 +84,12 @@ void Component::InvokeRepeating(std::string_view operation, float delaySeconds,
                                 float repeatSeconds) {
   const Operation* op = resolve(*this, operation);
   if (op == nullptr) {
+    return;
+  }
+  // A NaN due time would break the order of every pending call.
+  if (std::isnan(delaySeconds) || std::isnan(repeatSeconds)) {
+    Log::error("Timed call \"" + std::string(operation) +
+               "\": its delay or repeat time is not a number");
     return;
   }
   Engine& engine = Engine::current();

@@ -1,6 +1,7 @@
 #include "platform/engine/lifecycle.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -252,11 +253,14 @@ void Lifecycle::destroyNow(GameObject& o) {
   }
   callOnDestroy(o);
   std::unique_ptr<GameObject> owned;
+  // Searched from the back: a scene unload destroys its last root each time, which keeps that
+  // linear instead of quadratic in the number of roots.
   auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) {
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &o; });
-    if (it != list.end()) {
+    auto it =
+        std::find_if(list.rbegin(), list.rend(), [&](const auto& p) { return p.get() == &o; });
+    if (it != list.rend()) {
       owned = std::move(*it);
-      list.erase(it);
+      list.erase(std::next(it).base());
     }
   };
   if (o.parent_ != nullptr) {

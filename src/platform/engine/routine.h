@@ -29,8 +29,6 @@ class [[nodiscard]] Routine {
   struct promise_type {
     // The routine that awaits this one, resumed when this one finishes.
     std::coroutine_handle<> continuation;
-    // The scheduler record running the chain this frame belongs to.
-    std::uint32_t record = 0;
     std::exception_ptr exception;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -77,23 +75,47 @@ class [[nodiscard]] Routine {
   Handle handle_;
 };
 
+namespace detail {
+// The wait a routine asks for as it suspends. The scheduler that resumed the routine reads it as
+// soon as the routine hands control back, so awaiting costs a few stores and no call.
+struct PendingWait {
+  enum class Kind : std::uint8_t { None, Seconds, Frame, Routine };
+  Kind kind = Kind::None;
+  float seconds = 0;
+  RoutineHandle routine;
+  std::coroutine_handle<> resumePoint;
+};
+inline PendingWait pendingWait;
+}  // namespace detail
+
 struct WaitForSeconds {
   float seconds = 0;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> awaiting) const;
+  void await_suspend(std::coroutine_handle<> awaiting) const noexcept {
+    detail::pendingWait.kind = detail::PendingWait::Kind::Seconds;
+    detail::pendingWait.seconds = seconds;
+    detail::pendingWait.resumePoint = awaiting;
+  }
   void await_resume() const noexcept {}
 };
 
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> awaiting) const;
+  void await_suspend(std::coroutine_handle<> awaiting) const noexcept {
+    detail::pendingWait.kind = detail::PendingWait::Kind::Frame;
+    detail::pendingWait.resumePoint = awaiting;
+  }
   void await_resume() const noexcept {}
 };
 
 struct WaitForRoutine {
   RoutineHandle routine;
   bool await_ready() const noexcept;
-  void await_suspend(std::coroutine_handle<> awaiting) const;
+  void await_suspend(std::coroutine_handle<> awaiting) const noexcept {
+    detail::pendingWait.kind = detail::PendingWait::Kind::Routine;
+    detail::pendingWait.routine = routine;
+    detail::pendingWait.resumePoint = awaiting;
+  }
   void await_resume() const noexcept {}
 };
 

@@ -18,6 +18,20 @@ bool laterWake(const auto& a, const auto& b) {
   return a.wake > b.wake;
 }
 
+// Kept out of line so that the resume path stays small.
+[[gnu::noinline]] void reportException(const std::exception_ptr& error, const Component& owner) {
+  std::string what = "unknown exception";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  const ComponentClass* cls = owner.componentClass();
+  Log::error("A routine of " + (cls != nullptr ? cls->name() : std::string("a component")) +
+             " stopped on an exception: " + what);
+}
+
 }  // namespace
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle self) noexcept {
@@ -38,20 +52,8 @@ void Routine::await_resume() {
   }
 }
 
-void WaitForSeconds::await_suspend(std::coroutine_handle<> awaiting) const {
-  RoutineScheduler::current().waitSeconds(awaiting, seconds);
-}
-
-void NextFrame::await_suspend(std::coroutine_handle<> awaiting) const {
-  RoutineScheduler::current().waitFrame(awaiting);
-}
-
 bool WaitForRoutine::await_ready() const noexcept {
   return !RoutineScheduler::current().isRunning(routine);
-}
-
-void WaitForRoutine::await_suspend(std::coroutine_handle<> awaiting) const {
-  RoutineScheduler::current().waitRoutine(awaiting, routine);
 }
 
 RoutineScheduler::RoutineScheduler() : wheel_(kWheelSize) {
@@ -74,7 +76,11 @@ RoutineScheduler& RoutineScheduler::current() {
 }
 
 std::int64_t RoutineScheduler::bucketOf(double time) const {
-  return static_cast<std::int64_t>(std::floor(time * kBucketsPerSecond));
+  // An endless wait (or one too long to count in buckets) stays beyond every bucket.
+  constexpr double kLastBucket = 9007199254740992.0;
+  const double bucket = time * kBucketsPerSecond;
+  // Game time is never negative, so truncation is the floor.
+  return static_cast<std::int64_t>(bucket < kLastBucket ? bucket : kLastBucket);
 }
 
 RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
@@ -121,38 +127,48 @@ void RoutineScheduler::stop(RoutineHandle routine) {
   finish(routine.index);
 }
 
-RoutineScheduler::Record& RoutineScheduler::runningRecord() {
-  return records_[currentRecord_];
-}
-
-void RoutineScheduler::resume(std::uint32_t index, std::uint32_t generation) {
-  if (!current(index, generation) || records_[index].stopRequested) {
-    return;
+// Inlined into the resume loop, where it runs once per resumed routine.
+[[gnu::always_inline]] inline void RoutineScheduler::resume(std::uint32_t index,
+                                                            std::uint32_t generation) {
+  using Kind = detail::PendingWait::Kind;
+  // Every index handed in names a record (records only grow), and a record gets a new generation
+  // when its routine ends, so a matching generation is the same routine, still running.
+  std::coroutine_handle<> resumePoint;
+  {
+    Record& record = records_[index];
+    if (record.generation != generation) {
+      return;
+    }
+    record.running = true;
+    resumePoint = record.resumePoint;
   }
-  const std::uint32_t previous = currentRecord_;
-  currentRecord_ = index;
-  records_[index].running = true;
-  // Resuming may start routines, which can move the records: re-read by index afterwards.
-  records_[index].resumePoint.resume();
-  records_[index].running = false;
-  currentRecord_ = previous;
+  detail::PendingWait& wait = detail::pendingWait;
+  wait.kind = Kind::None;
+  resumePoint.resume();
+  const Kind kind = wait.kind;
+  wait.kind = Kind::None;
+  // Resuming may start routines, which can move the records: look the record up again.
   Record& record = records_[index];
+  record.running = false;
   if (record.root.done()) {
-    if (const std::exception_ptr error = record.root.promise().exception) {
-      std::string what = "unknown exception";
-      try {
-        std::rethrow_exception(error);
-      } catch (const std::exception& e) {
-        what = e.what();
-      } catch (...) {
-      }
-      const ComponentClass* cls = record.owner->componentClass();
-      Log::error("A routine of " + (cls != nullptr ? cls->name() : std::string("a component")) +
-                 " stopped on an exception: " + what);
+    if (record.root.promise().exception) {
+      reportException(record.root.promise().exception, *record.owner);
     }
     finish(index);
-  } else if (record.stopRequested) {
+    return;
+  }
+  if (record.stopRequested) {
     finish(index);
+    return;
+  }
+  // A routine suspended on an awaitable of its own making is left where it is.
+  if (kind == Kind::Seconds) {
+    record.resumePoint = wait.resumePoint;
+    schedule(Entry{now_ + std::max(0.0f, wait.seconds), index, generation, frame_});
+  } else if (kind != Kind::None) {
+    record.resumePoint = wait.resumePoint;
+    record.waitTarget = kind == Kind::Routine ? wait.routine : RoutineHandle{};
+    frameWaits_.push_back(Entry{now_, index, generation, frame_});
   }
 }
 
@@ -178,41 +194,15 @@ void RoutineScheduler::release(std::uint32_t index) {
   --running_;
 }
 
-void RoutineScheduler::schedule(const Entry& entry) {
+// Inlined where routines are resumed; the rare wait beyond the wheel goes to the heap.
+[[gnu::always_inline]] inline void RoutineScheduler::schedule(const Entry& entry) {
   const std::int64_t bucket = std::max(bucketOf(entry.wake), nextBucket_);
-  if (bucket - nextBucket_ >= static_cast<std::int64_t>(kWheelSize)) {
+  if (bucket - nextBucket_ >= static_cast<std::int64_t>(kWheelSize)) [[unlikely]] {
     far_.push_back(entry);
     std::push_heap(far_.begin(), far_.end(), laterWake<Entry, Entry>);
     return;
   }
   wheel_[static_cast<std::size_t>(bucket) % kWheelSize].push_back(entry);
-}
-
-void RoutineScheduler::waitSeconds(std::coroutine_handle<> resumePoint, float seconds) {
-  if (currentRecord_ == UINT32_MAX) {
-    Log::error("A routine waited outside the scheduler; it will not resume");
-    return;
-  }
-  Record& record = runningRecord();
-  record.resumePoint = resumePoint;
-  schedule(Entry{now_ + std::max(0.0f, seconds), currentRecord_, record.generation, frame_});
-}
-
-void RoutineScheduler::waitFrame(std::coroutine_handle<> resumePoint) {
-  if (currentRecord_ == UINT32_MAX) {
-    Log::error("A routine waited outside the scheduler; it will not resume");
-    return;
-  }
-  Record& record = runningRecord();
-  record.resumePoint = resumePoint;
-  frameWaits_.push_back(Entry{now_, currentRecord_, record.generation, frame_});
-}
-
-void RoutineScheduler::waitRoutine(std::coroutine_handle<> resumePoint, RoutineHandle target) {
-  waitFrame(resumePoint);
-  if (currentRecord_ != UINT32_MAX) {
-    runningRecord().waitTarget = target;
-  }
 }
 
 void RoutineScheduler::resumeDue(double now, std::int64_t frame) {
@@ -229,35 +219,8 @@ void RoutineScheduler::resumeDue(double now, std::int64_t frame) {
       schedule(entry);
     }
   };
-  migrateFar();
-
-  // Buckets wholly in the past are due; the bucket of `now` is split by exact time.
-  const std::int64_t span =
-      std::min<std::int64_t>(nowBucket - nextBucket_, static_cast<std::int64_t>(kWheelSize));
-  for (std::int64_t i = 0; i < span; ++i) {
-    auto& bucket = wheel_[static_cast<std::size_t>(nextBucket_ + i) % kWheelSize];
-    for (const Entry& entry : bucket) {
-      if (entry.frame < frame_) {
-        due_.push_back(entry);
-      } else {
-        keep_.push_back(entry);
-      }
-    }
-    bucket.clear();
-  }
-  nextBucket_ = std::max(nextBucket_, nowBucket);
-  auto& present = wheel_[static_cast<std::size_t>(nextBucket_) % kWheelSize];
-  for (const Entry& entry : present) {
-    if (entry.wake <= now_ && entry.frame < frame_) {
-      due_.push_back(entry);
-    } else {
-      keep_.push_back(entry);
-    }
-  }
-  present.swap(keep_);
-  keep_.clear();
-  migrateFar();
-
+  // Which frame waits are over is settled before anything runs, so a routine that ends in this
+  // pass releases the routines waiting for it in the next frame.
   for (const Entry& entry : frameWaits_) {
     bool ready = entry.frame < frame_;
     if (ready && current(entry.record, entry.generation)) {
@@ -273,12 +236,48 @@ void RoutineScheduler::resumeDue(double now, std::int64_t frame) {
   frameWaits_.swap(keep_);
   keep_.clear();
 
-  for (std::size_t i = 0; i < due_.size(); ++i) {
-    const Entry entry = due_[i];
-    if (current(entry.record, entry.generation)) {
-      records_[entry.record].waitTarget = {};
-      resume(entry.record, entry.generation);
+  // Buckets wholly in the past are due. They are taken a wheel's span at a time, so that far waits
+  // that fall due within a very long frame join in; the bucket of `now` is split by exact time.
+  while (nextBucket_ < nowBucket) {
+    migrateFar();
+    const std::int64_t end =
+        std::min(nowBucket, nextBucket_ + static_cast<std::int64_t>(kWheelSize));
+    for (; nextBucket_ < end; ++nextBucket_) {
+      // All of a past bucket is due. Its routines run straight from it: the waits they file end at
+      // `now` or later and within a wheel's span of this bucket, so none lands here meanwhile.
+      auto& bucket = wheel_[static_cast<std::size_t>(nextBucket_) % kWheelSize];
+      const Entry* const entries = bucket.data();
+      const std::size_t count = bucket.size();
+      for (std::size_t i = 0; i < count; ++i) {
+        resume(entries[i].record, entries[i].generation);
+      }
+      bucket.clear();
     }
+  }
+  migrateFar();
+  // Routines resumed from the present bucket may wait again into it, so its due part is moved out
+  // before they run.
+  auto& present = wheel_[static_cast<std::size_t>(nextBucket_) % kWheelSize];
+  Entry* const entries = present.data();
+  const std::size_t count = present.size();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (entries[i].wake <= now_ && entries[i].frame < frame_) {
+      keep_.push_back(entries[i]);
+    } else {
+      if (kept != i) {
+        entries[kept] = entries[i];
+      }
+      ++kept;
+    }
+  }
+  present.resize(kept);
+  for (const Entry& entry : keep_) {
+    resume(entry.record, entry.generation);
+  }
+  keep_.clear();
+  for (const Entry& entry : due_) {
+    resume(entry.record, entry.generation);
   }
   due_.clear();
 }

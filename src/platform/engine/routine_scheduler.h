@@ -38,10 +38,6 @@ class RoutineScheduler {
 
   std::size_t runningCount() const { return running_; }
 
-  // Called by the awaitables of the routine that is running now.
-  void waitSeconds(std::coroutine_handle<> resumePoint, float seconds);
-  void waitFrame(std::coroutine_handle<> resumePoint);
-  void waitRoutine(std::coroutine_handle<> resumePoint, RoutineHandle target);
   void setTime(double now, std::int64_t frame) {
     now_ = now;
     frame_ = frame;
@@ -70,6 +66,7 @@ class RoutineScheduler {
 
   std::int64_t bucketOf(double time) const;
   void schedule(const Entry& entry);
+  // Runs a routine up to its next wait and files the wait it asked for.
   void resume(std::uint32_t index, std::uint32_t generation);
   void finish(std::uint32_t index);
   void release(std::uint32_t index);
@@ -77,7 +74,6 @@ class RoutineScheduler {
     return index < records_.size() && records_[index].active &&
            records_[index].generation == generation;
   }
-  Record& runningRecord();
 
   std::vector<Record> records_;
   std::vector<std::uint32_t> freeRecords_;
@@ -88,7 +84,6 @@ class RoutineScheduler {
   std::vector<Entry> keep_;
   std::int64_t nextBucket_ = 0;
   std::size_t running_ = 0;
-  std::uint32_t currentRecord_ = UINT32_MAX;
   double now_ = 0;
   std::int64_t frame_ = 0;
 };

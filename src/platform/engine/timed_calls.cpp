@@ -17,21 +17,28 @@ void TimedCalls::schedule(Component& target, const Operation& operation, double 
   push(Call{due, sequence_++, target.id(), &operation, repeatSeconds, frame});
 }
 
+// Calls held back while runDue works sit in deferred_; a call firing there may cancel or ask
+// about them, so both lists count.
 void TimedCalls::cancel(const Component& target) {
-  std::erase_if(heap_, [&](const Call& c) { return c.target == target.id(); });
+  auto of = [&](const Call& c) { return c.target == target.id(); };
+  std::erase_if(heap_, of);
+  std::erase_if(deferred_, of);
   std::make_heap(heap_.begin(), heap_.end(), later);
 }
 
 void TimedCalls::cancel(const Component& target, const Operation& operation) {
-  std::erase_if(
-      heap_, [&](const Call& c) { return c.target == target.id() && c.operation == &operation; });
+  auto of = [&](const Call& c) { return c.target == target.id() && c.operation == &operation; };
+  std::erase_if(heap_, of);
+  std::erase_if(deferred_, of);
   std::make_heap(heap_.begin(), heap_.end(), later);
 }
 
 bool TimedCalls::pending(const Component& target, const Operation* operation) const {
-  return std::any_of(heap_.begin(), heap_.end(), [&](const Call& c) {
+  auto of = [&](const Call& c) {
     return c.target == target.id() && (operation == nullptr || c.operation == operation);
-  });
+  };
+  return std::any_of(heap_.begin(), heap_.end(), of) ||
+         std::any_of(deferred_.begin(), deferred_.end(), of);
 }
 
 void TimedCalls::runDue(double now, std::int64_t frame) {

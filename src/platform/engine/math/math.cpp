@@ -329,17 +329,26 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
 }
 
 Vector3 Quaternion::eulerAngles() const {
-  // Inverse of Euler(): q = qy * qx * qz.
-  const float sinX = 2.0f * (w * x - y * z);
-  float ex, ey, ez;
-  if (std::fabs(sinX) >= 0.9999f) {
-    ex = std::copysign(Mathf::PI / 2.0f, sinX);
-    ey = 2.0f * std::atan2(y, w);
+  // Inverse of Euler(): q = qy * qx * qz. Written with half angles, |cos(X/2) +- sin(X/2)| and
+  // the sum and difference of the Y and Z angles stay exact up to the poles at X = +-90, where
+  // the usual asin/atan2 form loses up to a degree.
+  const float k1 = std::hypot(w + x, y - z);
+  const float k2 = std::hypot(w - x, y + z);
+  const float ex = 2.0f * std::atan2(k1 - k2, k1 + k2);
+  const float sum = std::atan2(y + z, w - x);
+  const float difference = std::atan2(y - z, w + x);
+  float ey, ez;
+  if (k2 < 1e-6f) {
+    // X = 90: only Y - Z is defined; put it all in Y.
+    ey = 2.0f * difference;
+    ez = 0.0f;
+  } else if (k1 < 1e-6f) {
+    // X = -90: only Y + Z is defined.
+    ey = 2.0f * sum;
     ez = 0.0f;
   } else {
-    ex = std::asin(sinX);
-    ey = std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y));
-    ez = std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z));
+    ey = sum + difference;
+    ez = sum - difference;
   }
   auto wrap = [](float radians) {
     const float degrees = Mathf::Repeat(radians * Mathf::Rad2Deg, 360.0f);

@@ -1,0 +1,223 @@
+#include "armory/guns_update_handler.h"
+
+#include <cstddef>
+#include <string>
+
+#include "armory/file_handling.h"
+#include "armory/guns_update_variables.h"
+#include "armory/scene_refs.h"
+#include "armory/store_purchasing_script.h"
+#include "armory/weapon_selection.h"
+#include "platform/engine/log.h"
+#include "state/game_variables.h"
+#include "state/stored_value.h"
+
+namespace game {
+namespace {
+
+using Self = GunsUpdateHandler;
+using Steps = GunsUpdateHandler::Steps;
+using Row = TextFileData::RowData;
+
+constexpr int kGunCount = FileHandling::kGunCount;
+constexpr std::size_t kTrackCount = 4;
+
+// What tells one track from another: its button, its lists and level per gun, and the catalogue
+// value it raises.
+struct TrackTable {
+  engine::Handle<engine::GameObject> Self::*button;
+  std::array<Steps Self::*, kGunCount> prices;
+  std::array<Steps Self::*, kGunCount> increments;
+  std::array<const StoredInt*, kGunCount> levels;
+  std::size_t rowEntry;
+};
+
+using V = GunsUpdateVariables;
+
+const std::array<TrackTable, kTrackCount> kTracks{{
+    {&Self::DemageButton,
+     {&Self::DemagePistol, &Self::DemageMP5, &Self::DemageScarl, &Self::DemageAK74,
+      &Self::DemageAR15, &Self::DemageAK47, &Self::DemageM5},
+     {&Self::DemagePistolInc, &Self::DemageMP5Inc, &Self::DemageScarlInc, &Self::DemageAK74Inc,
+      &Self::DemageAR15Inc, &Self::DemageAK47Inc, &Self::DemageM5Inc},
+     {&V::PistolDemageUpgrade, &V::MP5DemageUpgrade, &V::ScarLDemageUpgrade, &V::AK74DemageUpgrade,
+      &V::AR15DemageUpgrade, &V::AK47DemageUpgrade, &V::M5DemageUpgrade},
+     Row::kDamage},
+    {&Self::RangeButton,
+     {&Self::RangePistol, &Self::RangeMP5, &Self::RangeScarl, &Self::RangeAK74, &Self::RangeAR15,
+      &Self::RangeAK47, &Self::RangeM5},
+     {&Self::RangePistolInc, &Self::RangeMP5Inc, &Self::RangeScarlInc, &Self::RangeAK74Inc,
+      &Self::RangeAR15Inc, &Self::RangeAK47Inc, &Self::RangeM5Inc},
+     {&V::PistolRangeUpgrade, &V::Mp5RangeUpgrade, &V::ScarLRangeUpgrade, &V::AK74RangeUpgrade,
+      &V::AR15RangeUpgrade, &V::AK47RangeUpgrade, &V::M5RangeUpgrade},
+     Row::kRange},
+    {&Self::ClipSize,
+     {&Self::ClipSizePistol, &Self::ClipSizeMP5, &Self::ClipSizeScarl, &Self::ClipSizeAK74,
+      &Self::ClipSizeAR15, &Self::ClipSizeAK47, &Self::ClipSizeM5},
+     {&Self::ClipSizePistolInc, &Self::ClipSizeMP5Inc, &Self::ClipSizeScarlInc,
+      &Self::ClipSizeAK74Inc, &Self::ClipSizeAR15Inc, &Self::ClipSizeAK47Inc, &Self::ClipSizeM5Inc},
+     {&V::PistolClipSizeUpgrade, &V::Mp5ClipSizeUpgrade, &V::ScarLClipSizeUpgrade,
+      &V::AK74ClipSizeUpgrade, &V::AR15ClipSizeUpgrade, &V::AK47ClipSizeUpgrade,
+      &V::M5ClipSizeUpgrade},
+     Row::kClipSize},
+    {&Self::MaxAmmo,
+     {&Self::MaxAmmoPistol, &Self::MaxAmmoMP5, &Self::MaxAmmoScarl, &Self::MaxAmmoAK74,
+      &Self::MaxAmmoAR15, &Self::MaxAmmoAK47, &Self::MaxAmmoM5},
+     {&Self::MaxAmmoPistolInc, &Self::MaxAmmoMP5Inc, &Self::MaxAmmoScarlInc, &Self::MaxAmmoAK74Inc,
+      &Self::MaxAmmoAR15Inc, &Self::MaxAmmoAK47Inc, &Self::MaxAmmoM5Inc},
+     {&V::PistolMaxAmmoUpgrade, &V::Mp5MaxAmmoUpgrade, &V::ScarLMaxAmmoUpgrade,
+      &V::AK74MaxAmmoUpgrade, &V::AR15MaxAmmoUpgrade, &V::AK47MaxAmmoUpgrade, &V::M5MaxAmmoUpgrade},
+     Row::kAmmunition},
+}};
+
+const std::array<const StoredInt*, kGunCount> kOwnership{
+    &GameVariables::PistolPurchase, &GameVariables::MP5Purchase, &GameVariables::ScarLPuchase,
+    &GameVariables::AK74Puchase,    &GameVariables::AR15Puchase, &GameVariables::AK47Purchase,
+    &GameVariables::M4Puchase};
+
+const char* const kTrackNames[kTrackCount] = {"DemageUpdateBtnPressed", "RangeUpdateBtnPressed",
+                                              "ClipSizeUpdateBtnPressed",
+                                              "MaxAmmoUpdateBtnPressed"};
+
+bool isGun(int number) {
+  return number >= 0 && number < kGunCount;
+}
+
+bool isLevel(int level) {
+  return level >= 0 && level < GunsUpdateHandler::kUpgradesPerTrack;
+}
+
+int shownEntry() {
+  const StorePurchasingScript* store = StorePurchasingScript::THIS;
+  return store != nullptr ? store->PurchaseNumber : -1;
+}
+
+std::string gunName(int gun) {
+  const WeaponSelection* screen = WeaponSelection::THIS;
+  return screen != nullptr ? screen->GunsName[static_cast<std::size_t>(gun)] : std::string();
+}
+
+}  // namespace
+
+void GunsUpdateHandler::Awake() {
+  THIS = this;
+}
+
+void GunsUpdateHandler::Start() {
+  armory::reportMissing(*this, "GunsUpdateHandler",
+                        {{"DemageButton", static_cast<bool>(DemageButton)},
+                         {"RangeButton", static_cast<bool>(RangeButton)},
+                         {"ClipSize", static_cast<bool>(ClipSize)},
+                         {"MaxAmmo", static_cast<bool>(MaxAmmo)},
+                         {"WarningPanel", static_cast<bool>(WarningPanel)},
+                         {"WarningText", static_cast<bool>(WarningText)}});
+}
+
+void GunsUpdateHandler::OnDestroy() {
+  if (THIS == this) {
+    THIS = nullptr;
+  }
+}
+
+void GunsUpdateHandler::UpdateCheck() {
+  const int gun = shownEntry();
+  if (!isGun(gun)) {
+    return;
+  }
+  const auto g = static_cast<std::size_t>(gun);
+  if (*kOwnership[g] == 1) {
+    for (const TrackTable& track : kTracks) {
+      const int level = *track.levels[g];
+      engine::GameObject* button = (this->*track.button).get();
+      if (!isLevel(level) || button == nullptr || button->transform().childCount() == 0) {
+        continue;
+      }
+      if (auto* price = button->transform().getChild(0).gameObject().getComponent<engine::Text>()) {
+        price->setText(std::to_string((this->*track.prices[g])[static_cast<std::size_t>(level)]));
+      }
+    }
+    EnableButtons();
+  } else {
+    DisableBtns();
+  }
+  for (const TrackTable& track : kTracks) {
+    if (*track.levels[g] >= kUpgradesPerTrack) {
+      armory::setActive(this->*track.button, false);
+    }
+  }
+}
+
+void GunsUpdateHandler::EnableButtons() {
+  for (const TrackTable& track : kTracks) {
+    armory::setActive(this->*track.button, true);
+  }
+}
+
+void GunsUpdateHandler::DisableBtns() {
+  for (const TrackTable& track : kTracks) {
+    armory::setActive(this->*track.button, false);
+  }
+}
+
+void GunsUpdateHandler::DemageUpdateBtnPressed() {
+  upgrade(Track::Demage);
+}
+
+void GunsUpdateHandler::RangeUpdateBtnPressed() {
+  upgrade(Track::Range);
+}
+
+void GunsUpdateHandler::ClipSizeUpdateBtnPressed() {
+  upgrade(Track::ClipSize);
+}
+
+void GunsUpdateHandler::MaxAmmoUpdateBtnPressed() {
+  upgrade(Track::MaxAmmo);
+}
+
+void GunsUpdateHandler::upgrade(Track which) {
+  armory::playSound("PopUpOpen");
+  const int gun = shownEntry();
+  if (isGun(gun)) {
+    buy(which, gun);
+  }
+  if (WeaponSelection* screen = WeaponSelection::THIS) {
+    screen->UpdateStats(gun);
+  }
+}
+
+void GunsUpdateHandler::buy(Track which, int gun) {
+  const auto t = static_cast<std::size_t>(which);
+  const TrackTable& track = kTracks[t];
+  const auto g = static_cast<std::size_t>(gun);
+  const int level = *track.levels[g];
+  FileHandling* catalogue = FileHandling::THIS;
+  // Only reachable when a button is offered where it should not be, or without a catalogue.
+  const char* refusal = catalogue == nullptr  ? "there is no weapon catalogue"
+                        : *kOwnership[g] != 1 ? "the gun is not owned"
+                        : !isLevel(level)     ? "the track has no further upgrade"
+                                              : nullptr;
+  if (refusal != nullptr) {
+    engine::Log::error(std::string(kTrackNames[t]) + ": gun " + std::to_string(gun) + " level " +
+                       std::to_string(level) + ": " + refusal + "; nothing bought");
+    return;
+  }
+  const auto l = static_cast<std::size_t>(level);
+  const int price = (this->*track.prices[g])[l];
+  const int coins = GameVariables::Coins;
+  // An upgrade needs more coins than its price.
+  if (price >= coins) {
+    armory::setText(WarningText, "'Purchase Failed'\nYou Do Not Sufficent Coins");
+    armory::setActive(WarningPanel, true);
+    return;
+  }
+  GameVariables::Coins = coins - price;
+  catalogue->GunsDetails.FileNumber[g].DataSet[track.rowEntry] +=
+      static_cast<float>((this->*track.increments[g])[l]);
+  armory::setText(WarningText, "' " + gunName(gun) + " ' Has been Successfully Updated");
+  armory::setActive(WarningPanel, true);
+  *track.levels[g] = level + 1;
+  catalogue->WriteData(gun);
+}
+
+}  // namespace game

@@ -1,0 +1,93 @@
+#include "armory/in_game_shop_purchase.h"
+
+#include <cstdint>
+#include <string>
+
+#include "frontend/music_handler.h"
+#include "frontend/ui_manager.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "state/game_variables.h"
+
+namespace game {
+namespace {
+
+constexpr std::size_t kOffers = 6;
+
+void setText(const engine::Handle<engine::Text>& label, const std::string& text) {
+  if (engine::Text* widget = label.get()) {
+    widget->setText(text);
+  }
+}
+
+void play(const char* sound) {
+  if (MusicHandler* player = MusicHandler::THIS) {
+    player->PlaySound(sound);
+  }
+}
+
+void setMessage(const char* body, const char* heading) {
+  if (UIManager* menu = UIManager::THIS) {
+    setText(menu->WarningText, body);
+    setText(menu->WarningMsg, heading);
+  }
+}
+
+void showMessage() {
+  UIManager* menu = UIManager::THIS;
+  if (engine::GameObject* panel = menu != nullptr ? menu->Warning.get() : nullptr) {
+    panel->setActive(true);
+  }
+}
+
+// Sums in 64 bits; the C++20 conversion back wraps, so a damaged balance never overflows.
+std::int32_t wrapped(std::int64_t value) {
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+void InGameShopPurchase::Start() {
+  for (std::size_t k = 0; k < kOffers; ++k) {
+    if (k < DollarText.size() && k < DollarsGot.size()) {
+      setText(DollarText[k], "Get " + std::to_string(DollarsGot[k]) + " Dollars");
+    }
+  }
+  for (std::size_t k = 0; k < kOffers; ++k) {
+    if (k < RateText.size() && k < GoldRates.size()) {
+      setText(RateText[k], std::to_string(GoldRates[k]) + " Gold Coins");
+    }
+  }
+  if (DollarText.size() < kOffers || DollarsGot.size() < kOffers || RateText.size() < kOffers ||
+      GoldRates.size() < kOffers) {
+    engine::Log::warning(
+        "InGameShopPurchase: fewer than six offers set; the missing ones stay "
+        "unlabelled");
+  }
+}
+
+void InGameShopPurchase::BuyButton(int ButtonNumber) {
+  const auto offer = static_cast<std::size_t>(ButtonNumber);
+  if (ButtonNumber < 0 || offer >= GoldRates.size() || offer >= DollarsGot.size()) {
+    engine::Log::warning("InGameShopPurchase: no offer " + std::to_string(ButtonNumber));
+    return;
+  }
+  const int cost = GoldRates[offer];
+  if (GameVariables::Gold < cost) {
+    setMessage("You do not have sufficient Coins to make this purchase", "Warning");
+    showMessage();
+    play("Warning");
+  } else {
+    GameVariables::Gold = wrapped(std::int64_t{GameVariables::Gold.get()} - cost);
+    GameVariables::Coins = wrapped(std::int64_t{GameVariables::Coins.get()} + DollarsGot[offer]);
+    setMessage("Purchase Successful", "Message");
+    play("Purchase");
+    showMessage();
+  }
+  setText(CoinText, std::to_string(GameVariables::Coins.get()));
+  setText(GoldText, std::to_string(GameVariables::Gold.get()));
+}
+
+void InGameShopPurchase::VideoForCoins() {}
+
+}  // namespace game

@@ -1,0 +1,178 @@
+#include "armory/store_purchasing_script.h"
+
+#include <cstddef>
+
+#include "armory/scene_refs.h"
+#include "armory/weapon_selection.h"
+#include "platform/engine/log.h"
+#include "state/game_variables.h"
+#include "state/stored_value.h"
+
+namespace game {
+namespace {
+
+constexpr int kFirstBoughtGun = 2;
+constexpr int kLastGun = 6;
+// A consumable can be bought while at most this many are carried.
+constexpr int kMostBeforePurchase = 3;
+
+// The stored ownership flag of guns 2 to 6.
+const StoredInt& purchaseFlag(int gunNumber) {
+  switch (gunNumber) {
+    case 2:
+      return GameVariables::ScarLPuchase;
+    case 3:
+      return GameVariables::AK74Puchase;
+    case 4:
+      return GameVariables::AR15Puchase;
+    case 5:
+      return GameVariables::AK47Purchase;
+    default:
+      return GameVariables::M4Puchase;
+  }
+}
+
+struct Consumable {
+  const StoredInt& count;
+  const char* limitMessage;
+};
+
+// Store indexes 7 to 9.
+Consumable consumable(int storeIndex) {
+  switch (storeIndex) {
+    case WeaponSelection::kHealthKit:
+      return {GameVariables::HealthKit,
+              "You can not Purchase More Health Kits\n You are Filled Bagage Capacity"};
+    case WeaponSelection::kGranade:
+      return {GameVariables::Granade,
+              "You can not Purchase More Granades\n You are Filled Bagage Capacity"};
+    default:
+      return {GameVariables::Vission,
+              "You can not Purchase More Vissions\n You are Filled Bagage Capacity"};
+  }
+}
+
+std::string displayName(int storeIndex) {
+  const WeaponSelection* screen = WeaponSelection::THIS;
+  return screen != nullptr ? screen->GunsName[static_cast<std::size_t>(storeIndex)] : std::string();
+}
+
+}  // namespace
+
+void StorePurchasingScript::Awake() {
+  THIS = this;
+  CheckOwnedGuns();
+}
+
+void StorePurchasingScript::Start() {
+  armory::reportMissing(*this, "StorePurchasingScript",
+                        {{"PurchasePanel", static_cast<bool>(PurchasePanel)},
+                         {"PurchaseText", static_cast<bool>(PurchaseText)},
+                         {"WarningText", static_cast<bool>(WarningText)},
+                         {"WarningDialog", static_cast<bool>(WarningDialog)}});
+}
+
+void StorePurchasingScript::OnDestroy() {
+  if (THIS == this) {
+    THIS = nullptr;
+  }
+}
+
+bool StorePurchasingScript::validEntry(int GunNumber, const char* operation) const {
+  if (GunNumber >= 0 && GunNumber < kStoreEntries) {
+    return true;
+  }
+  engine::Log::error(std::string(operation) + ": no store entry " + std::to_string(GunNumber) +
+                     " (entries are 0 to 9)");
+  return false;
+}
+
+void StorePurchasingScript::CheckOwnedGuns() {
+  for (int gun = kFirstBoughtGun; gun <= kLastGun; ++gun) {
+    if (purchaseFlag(gun) > 0) {
+      GunsPrice[static_cast<std::size_t>(gun)] = 0;
+    }
+  }
+}
+
+std::string StorePurchasingScript::ReturnPrice(int GunNumber) {
+  PurchaseNumber = GunNumber;
+  if (!validEntry(GunNumber, "ReturnPrice")) {
+    return std::string();
+  }
+  const int price = GunsPrice[static_cast<std::size_t>(GunNumber)];
+  return price == 0 ? "OWNED" : std::to_string(price);
+}
+
+void StorePurchasingScript::PurchasePanelClick() {
+  armory::playSound("PopUpOpen");
+  armory::setActive(PurchasePanel, true);
+  if (!validEntry(PurchaseNumber, "PurchasePanelClick")) {
+    return;
+  }
+  armory::setText(PurchaseText,
+                  "Do You want to Purchase a '" + displayName(PurchaseNumber) + "' for '" +
+                      std::to_string(GunsPrice[static_cast<std::size_t>(PurchaseNumber)]) +
+                      "' ?\n\n There are always best deals in Store");
+}
+
+void StorePurchasingScript::PurchaseClick() {
+  GunsPurchase(PurchaseNumber);
+}
+
+void StorePurchasingScript::GunsPurchase(int GunNumber) {
+  if (!validEntry(GunNumber, "GunsPurchase")) {
+    return;
+  }
+  const int coins = GameVariables::Coins;
+  if (coins < GunsPrice[static_cast<std::size_t>(GunNumber)]) {
+    armory::playSound("Warning");
+    armory::setText(WarningText, "You Currently have '" + std::to_string(coins) +
+                                     "'. These coins are not enough for the purchase\n\nYou can "
+                                     "get more coins from the Shop");
+    armory::setActive(WarningDialog, true);
+    return;
+  }
+  const bool isConsumable = GunNumber >= WeaponSelection::kHealthKit;
+  if (isConsumable && consumable(GunNumber).count > kMostBeforePurchase) {
+    armory::setText(WarningText, consumable(GunNumber).limitMessage);
+    armory::setActive(WarningDialog, true);
+    armory::playSound("ReloadSound");
+  } else {
+    MakePurchase(GunNumber);
+    armory::playSound("ReloadSound");
+    if (isConsumable) {
+      const StoredInt& count = consumable(GunNumber).count;
+      count = count + 1;
+    } else if (GunNumber >= kFirstBoughtGun) {
+      purchaseFlag(GunNumber) = 1;
+    }
+  }
+  CheckOwnedGuns();
+  if (WeaponSelection* screen = WeaponSelection::THIS) {
+    screen->UpdateStats(PurchaseNumber);
+  }
+  armory::playSound("PopUpClose");
+  armory::setActive(PurchasePanel, false);
+}
+
+bool StorePurchasingScript::MakePurchase(int GunNumber) {
+  if (!validEntry(GunNumber, "MakePurchase")) {
+    return false;
+  }
+  const int coins = GameVariables::Coins;
+  const int price = GunsPrice[static_cast<std::size_t>(GunNumber)];
+  if (coins < price) {
+    return false;
+  }
+  GameVariables::Coins = coins - price;
+  return true;
+}
+
+void StorePurchasingScript::WarningPanelClose() {
+  armory::playSound("PopUpClose");
+  armory::setActive(WarningDialog, false);
+  armory::setActive(PurchasePanel, false);
+}
+
+}  // namespace game

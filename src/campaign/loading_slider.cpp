@@ -1,0 +1,44 @@
+#include "campaign/loading_slider.h"
+
+#include <charconv>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+void LoadingSlider::OnEnable() {
+  if (engine::Slider* bar = LoadingSliderBar.get()) {
+    bar->setValue(0);
+  }
+  if (engine::Text* text = LoadingText.get()) {
+    text->setText("0%");
+  }
+}
+
+void LoadingSlider::LateUpdate() {
+  engine::Slider* bar = LoadingSliderBar.get();
+  if (bar == nullptr) {
+    return;
+  }
+  bar->setValue(bar->value() + 1);
+  show(bar->value() * 20);
+}
+
+void LoadingSlider::show(float value) {
+  engine::Text* text = LoadingText.get();
+  if (text == nullptr) {
+    return;
+  }
+  // The shortest form that reads back as the value: 20 is "20", 12.5 is "12.5". Short enough
+  // to stay in the string's own buffer, so a frame allocates nothing.
+  char digits[32];
+  const auto written = std::to_chars(digits, digits + sizeof digits - 1, value);
+  *written.ptr = '%';
+  const std::string_view shown(digits, static_cast<std::size_t>(written.ptr + 1 - digits));
+  if (text->text() != shown) {
+    text->setText(std::string(shown));
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#include "campaign/next_level.h"
+
+#include "campaign/placements.h"
+#include "campaign/scene_loads.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/object_table.h"
+#include "platform/engine/ui/button.h"
+#include "state/game_variables.h"
+
+namespace game {
+
+void NextLevel::Start() {
+  engine::Button* button = gameObject().getComponent<engine::Button>();
+  if (button == nullptr) {
+    engine::Log::error("NextLevel on " + gameObject().path() + " has no Button to listen to");
+    return;
+  }
+  button->onClick().addListener([self = engine::Handle<NextLevel>(this)] {
+    if (NextLevel* live = self.get()) {
+      live->ChangeScene();
+    }
+  });
+}
+
+void NextLevel::ChangeScene() {
+  if (isNextScene) {
+    requestRewardedVideo();
+    IncrementCheck();
+    loadThroughTransition(scenes::kChapterScreen);
+  }
+  if (isPauseRestart) {
+    requestInterstitial();
+    loadThroughTransition(engine::Engine::current().scenes().activeBuildIndex());
+  }
+  if (isFailContinue) {
+    requestRewardedVideo();
+    loadThroughTransition(scenes::kMainMenu);
+  }
+  if (LevelComplitionBack) {
+    requestRewardedVideo();
+    IncrementCheck();
+    loadThroughTransition(scenes::kChapterScreen);
+  }
+}
+
+void NextLevel::IncrementCheck() {
+  if (GameVariables::ChapterNumber == 1 &&
+      GameVariables::Chapter1LevelNo >= GameVariables::SceneNumberChapter1) {
+    GameVariables::SceneNumberChapter1 = GameVariables::SceneNumberChapter1 + 1;
+    GameVariables::Chapter1LevelNo += 1;
+  }
+  if (GameVariables::ChapterNumber == 2 &&
+      GameVariables::Chapter2LevelNo >= GameVariables::SceneNumberChapter2) {
+    GameVariables::SceneNumberChapter2 = GameVariables::SceneNumberChapter2 + 1;
+    GameVariables::Chapter2LevelNo += 1;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/engine/component.h"
+
+namespace game {
+
+// The splash: shows the title for a while, then hands over to the main menu.
+class Splash : public engine::Component {
+ public:
+  static constexpr float kShowSeconds = 6.0f;
+
+  void Start() override;
+
+ private:
+  engine::Routine showThenLoadMenu();
+};
+
+}  // namespace game

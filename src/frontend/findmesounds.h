@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/component.h"
+#include "platform/engine/object_table.h"
+
+namespace game {
+
+// Collects every audio source of the loaded scenes at start, for inspecting a running scene.
+class Findmesounds : public engine::Component {
+ public:
+  std::vector<engine::Handle<engine::AudioSource>> TheseCulprits;
+
+  void Start() override;
+};
+
+}  // namespace game

@@ -1,0 +1,194 @@
+#include "frontend/ui_manager.h"
+
+#include <cstdint>
+#include <string>
+
+#include "frontend/music_handler.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/kits/app_services.h"
+#include "platform/kits/kit_settings.h"
+#include "platform/kits/url_opener.h"
+#include "services/ads_controller.h"
+#include "state/game_variables.h"
+
+namespace game {
+namespace {
+
+void play(const char* sound) {
+  if (MusicHandler* player = MusicHandler::THIS) {
+    player->PlaySound(sound);
+  }
+}
+
+void interstitial() {
+  if (AdsController* ads = AdsController::THIS) {
+    ads->ShowInterstitialAd();
+  }
+}
+
+void setShown(const engine::Handle<engine::GameObject>& panel, const char* field, bool shown) {
+  if (engine::GameObject* object = panel.get()) {
+    object->setActive(shown);
+  } else {
+    engine::Log::warning(std::string("UIManager: no ") + field + " panel to " +
+                         (shown ? "show" : "hide"));
+  }
+}
+
+// Starts the panel's closing animation through its controller's flag.
+void startClosing(const engine::Handle<engine::GameObject>& panel, const char* field,
+                  const char* parameter) {
+  engine::GameObject* object = panel.get();
+  engine::Animator* animator =
+      object != nullptr ? object->getComponent<engine::Animator>() : nullptr;
+  if (animator == nullptr) {
+    engine::Log::warning(std::string("UIManager: ") + field + " has no Animator to close with");
+    return;
+  }
+  animator->setBool(parameter, true);
+}
+
+void setText(const engine::Handle<engine::Text>& label, std::int32_t value) {
+  if (engine::Text* text = label.get()) {
+    text->setText(std::to_string(value));
+  }
+}
+
+}  // namespace
+
+void UIManager::Start() {
+  THIS = this;
+  // Wraps rather than overflows on a damaged count.
+  GameVariables::GamerRunNumber =
+      static_cast<std::int32_t>(static_cast<std::int64_t>(GameVariables::GamerRunNumber) + 1);
+  if (GameVariables::RateUSCheck == 0 && GameVariables::GamerRunNumber % 3 == 0) {
+    engine::Log::info("Here");
+    play("PopUpOpen");
+    setShown(RateUsPanel, "RateUsPanel", true);
+  }
+  engine::Time::setTimeScale(1);
+  UpdateCoinStats();
+}
+
+void UIManager::OnDestroy() {
+  if (THIS == this) {
+    THIS = nullptr;
+  }
+}
+
+void UIManager::UpdateCoinStats() {
+  setText(CoinText, GameVariables::Coins);
+  setText(GoldText, GameVariables::Gold);
+}
+
+void UIManager::StartButton() {
+  play("GameStart");
+  interstitial();
+  engine::Engine::current().scenes().loadScene(2);
+}
+
+void UIManager::SettingsButton() {
+  interstitial();
+  setShown(SettingsPanel, "SettingsPanel", true);
+  play("PopUpOpen");
+}
+
+void UIManager::SettingsCloseBtn() {
+  startClosing(SettingsPanel, "SettingsPanel", "set");
+  play("PopUpClose");
+  Invoke("closeSettings", 1.0f);
+}
+
+void UIManager::closeSettings() {
+  interstitial();
+  setShown(SettingsPanel, "SettingsPanel", false);
+}
+
+void UIManager::ExitButton() {
+  play("PopUpOpen");
+  setShown(ExitPanel, "ExitPanel", true);
+}
+
+void UIManager::ExitCloseBtn() {
+  interstitial();
+  play("PopUpClose");
+  startClosing(ExitPanel, "ExitPanel", "set");
+  Invoke("ExitClose", 1.0f);
+}
+
+void UIManager::ExitClose() {
+  setShown(ExitPanel, "ExitPanel", false);
+}
+
+void UIManager::ExitGame() {
+  play("Warning");
+  engine::Engine::current().requestQuit();
+}
+
+void UIManager::Shop() {
+  interstitial();
+  play("PopUpOpen");
+  setShown(ShopPanel, "ShopPanel", true);
+}
+
+void UIManager::ShopCloseButton() {
+  play("PopUpClose");
+  startClosing(ShopPanel, "ShopPanel", "set");
+  Invoke("ShopClose", 1.0f);
+}
+
+void UIManager::ShopClose() {
+  setShown(ShopPanel, "ShopPanel", false);
+}
+
+void UIManager::IngameShop() {
+  play("PopUpOpen");
+  interstitial();
+  setShown(InGameShop, "InGameShop", true);
+}
+
+void UIManager::IngameShopCloseButton() {
+  play("PopUpClose");
+  startClosing(InGameShop, "InGameShop", "set");
+  Invoke("IngameShopClose", 0.6f);
+}
+
+void UIManager::IngameShopClose() {
+  setShown(InGameShop, "InGameShop", false);
+}
+
+void UIManager::RateUS() {
+  play("PopUpOpen");
+  if (AdsController* ads = AdsController::THIS) {
+    ads->RateUS();
+  }
+  GameVariables::RateUSCheck = 1;
+}
+
+void UIManager::LaterClick() {
+  play("PopUpClose");
+  startClosing(RateUsPanel, "RateUsPanel", "Onset");
+  Invoke("LaterClose", 0.6f);
+}
+
+void UIManager::LaterClose() {
+  setShown(RateUsPanel, "RateUsPanel", false);
+}
+
+void UIManager::ShareUS() {
+  play("PopUpOpen");
+  if (AdsController* ads = AdsController::THIS) {
+    ads->ShareUS();
+  }
+}
+
+void UIManager::PrivacyPolicy() {
+  play("Click");
+  if (engine::UrlOpener* opener = engine::AppServices::opener()) {
+    opener->open(engine::KitSettings::active().links.privacyPolicyAddress);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/component.h"
+#include "platform/kits/ad_service.h"
+
+namespace game {
+
+// The game's only contact with the advertising service: initialises it, keeps one ad of each
+// kind and logs every event the service reports. Survives scene loads.
+class AdNetworkController : public engine::Component {
+ public:
+  static inline AdNetworkController* THIS = nullptr;
+
+  std::string BannerAdID;
+  std::string InterstitalAdID;
+  std::string RewardedVideoAdID;
+
+  std::shared_ptr<engine::BannerView> bannerView;
+  std::shared_ptr<engine::InterstitialAd> interstitialAd;
+  std::shared_ptr<engine::RewardedAd> rewardedAd;
+
+  void Start() override;
+  void OnDestroy() override;
+
+  void RequestBannerAd();
+  void ShowBannerAD();
+  void DestroyBannerAd();
+  void RequestAndLoadInterstitialAd();
+  void ShowInterstitialAd();
+  void RequestAndLoadRewardedAd();
+  void ShowRewardedAd();
+  bool CheckRewardedAd();
+};
+
+}  // namespace game

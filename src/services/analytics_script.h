@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/engine/component.h"
+
+namespace game {
+
+// Reports sessions to the analytics service: an app activation once it is ready and on every
+// resume.
+class AnalyticsScript : public engine::Component {
+ public:
+  void Awake() override;
+  void OnApplicationPause(bool paused) override;
+};
+
+}  // namespace game
