@@ -28,3 +28,17 @@ add_library(commando_recast INTERFACE)
 target_include_directories(commando_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(commando_recast INTERFACE
   ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
+
+# The window: SDL2, OpenGL 3.3 and Dear ImGui (Debian's libimgui.a holds its SDL2 and OpenGL3
+# backends; its pkg-config file brings stb, which the library is built against). Only the windowed
+# executable needs them, so a machine without them still builds the tests and the headless runner.
+find_package(SDL2 CONFIG QUIET)
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL QUIET COMPONENTS OpenGL)
+pkg_check_modules(IMGUI QUIET IMPORTED_TARGET imgui)
+if(TARGET SDL2::SDL2 AND TARGET OpenGL::GL AND IMGUI_FOUND)
+  set(COMMANDO_WINDOW_FOUND ON)
+else()
+  set(COMMANDO_WINDOW_FOUND OFF)
+  message(STATUS "SDL2, OpenGL or Dear ImGui missing: building without the window")
+endif()

@@ -13,7 +13,17 @@ namespace app {
 int Application::run() {
   GameHost host(options_.host);
   if (!options_.headless) {
-    engine::Log::info("no windowed mode in this build: running headless");
+    if (windowed_) {
+      const auto script = [&] { return runScript(host, options_.script); };
+      if (const std::optional<int> status = windowed_(host, options_, script)) {
+        return *status;
+      }
+    } else {
+      engine::Log::info("no windowed mode in this build: running headless");
+    }
+  }
+  if (!options_.screenshot.empty()) {
+    engine::Log::warning("--screenshot needs the window; no picture is written");
   }
   if (options_.frames) {
     return runFrames(host, *options_.frames);

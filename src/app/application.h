@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -14,8 +16,14 @@ namespace app {
 // script, for a number of frames, or through the demo script of the data folder.
 class Application {
  public:
-  Application(const Options& options, std::istream& in, std::ostream& out, std::ostream& err)
-      : options_(options), in_(in), out_(out), err_(err) {}
+  // Runs the game in a window: the exit status, or empty when no window could be opened (the
+  // run then goes on headless). `runScript` runs the script of the options.
+  using WindowedRun =
+      std::function<std::optional<int>(GameHost&, const Options&, const std::function<int()>&)>;
+
+  Application(const Options& options, std::istream& in, std::ostream& out, std::ostream& err,
+              WindowedRun windowed = {})
+      : options_(options), in_(in), out_(out), err_(err), windowed_(std::move(windowed)) {}
 
   // The exit status: 0 when the run went through, 1 when a script failed or could not be read.
   int run();
@@ -28,6 +36,7 @@ class Application {
   std::istream& in_;
   std::ostream& out_;
   std::ostream& err_;
+  WindowedRun windowed_;
 };
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
+#include <string>
 
 namespace app {
 
@@ -21,6 +23,27 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
                                   : std::string();
                      });
   frames->excludes(script);
+  cli.add_option_function<std::string>(
+         "--window",
+         [&options](const std::string& value) {
+           int width = 0;
+           int height = 0;
+           char x = 0;
+           char rest = 0;
+           if (std::sscanf(value.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 ||
+               x != 'x' || width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+             throw CLI::ValidationError("--window",
+                                        "expected WxH, such as 1280x720, found " + value);
+           }
+           options.windowWidth = width;
+           options.windowHeight = height;
+         },
+         "Open the window at W by H pixels (default 1280x720)")
+      ->type_name("WxH");
+  cli.add_flag("--fullscreen", options.fullscreen, "Open the window full screen (F11 switches)");
+  cli.add_option("--screenshot", options.screenshot,
+                 "Write a PNG of the last frame drawn to FILE when the run ends (windowed runs)")
+      ->type_name("FILE");
   cli.add_option("--data", options.host.dataDir,
                  "Read scenes, prefabs and other game data from DIR")
       ->type_name("DIR")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -16,6 +17,11 @@ struct Options {
   std::string script;
   // Frames to run without a script.
   std::optional<std::int64_t> frames;
+  // The window's size and mode, and a picture of the last frame to write (windowed runs only).
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  bool fullscreen = false;
+  std::filesystem::path screenshot;
   HostOptions host;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/engine/animation/animation_system.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/audio/audio_source.h"
+#include "platform/engine/graphics/register_graphics.h"
 #include "platform/engine/timeline/timeline_player.h"
 #include "platform/engine/ui/register_ui.h"
 #include "platform/kits/register_kits.h"
@@ -13,6 +14,7 @@ namespace app {
 
 void registerEngineModules(engine::Engine& engine) {
   engine::registerUiComponents();
+  engine::registerGraphicsComponents();
   engine::registerAnimationComponents();
   engine::registerAudioComponents();
   engine::registerTimelineComponents();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/host_options.h"
@@ -29,7 +30,15 @@ class GameHost {
   GameHost(const GameHost&) = delete;
   GameHost& operator=(const GameHost&) = delete;
 
-  void frame() { engine_.frame(kFrameSeconds); }
+  void frame() {
+    if (frameDriver_) {
+      frameDriver_(kFrameSeconds);
+    } else {
+      engine_.frame(kFrameSeconds);
+    }
+  }
+  // Who runs a frame when the host is told to: a window draws as well; empty runs the engine.
+  void setFrameDriver(std::function<void(double)> driver) { frameDriver_ = std::move(driver); }
 
   engine::Engine& engine() { return engine_; }
   engine::SceneManager& scenes() { return engine_.scenes(); }
@@ -50,6 +59,7 @@ class GameHost {
   std::unique_ptr<engine::physics::PhysicsWorld> physics_;
   std::unique_ptr<engine::NavSystem> navigation_;
   std::unique_ptr<engine::LocalKitServices> services_;
+  std::function<void(double)> frameDriver_;
 };
 
 }  // namespace app

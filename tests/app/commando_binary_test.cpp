@@ -30,13 +30,15 @@ class CommandoBinaryTest : public ::testing::Test {
   static std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
   // Runs the game with `arguments`; `input` goes to its standard input.
-  Result run(const std::string& arguments, const std::string& input = "") {
+  // `environment` goes before the command, e.g. "env -u DISPLAY ".
+  Result run(const std::string& arguments, const std::string& input = "",
+             const std::string& environment = "") {
     const fs::path in = dir_.path() / "stdin.txt";
     const fs::path out = dir_.path() / "stdout.txt";
     const fs::path err = dir_.path() / "stderr.txt";
     std::ofstream(in) << input;
-    const std::string command = quoted(binary()) + " " + arguments + " <" + quoted(in) + " >" +
-                                quoted(out) + " 2>" + quoted(err);
+    const std::string command = environment + quoted(binary()) + " " + arguments + " <" +
+                                quoted(in) + " >" + quoted(out) + " 2>" + quoted(err);
     const int raw = std::system(command.c_str());
     Result result;
     result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -96,11 +98,16 @@ TEST_F(CommandoBinaryTest, UnreadableScriptFails) {
   EXPECT_NE(result.err.find("cannot run the script"), std::string::npos) << result.err;
 }
 
-TEST_F(CommandoBinaryTest, WithoutHeadlessItSaysSoAndRunsHeadless) {
-  Result result = run("--frames 5 " + fixtureOptions());
+TEST_F(CommandoBinaryTest, WithoutADisplayItSaysSoAndRunsHeadless) {
+  Result result = run("--frames 5 " + fixtureOptions(), "", "env -u DISPLAY -u WAYLAND_DISPLAY ");
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_NE(result.err.find("no windowed mode in this build: running headless\n"),
-            std::string::npos)
+  EXPECT_NE(result.err.find(": running headless\n"), std::string::npos) << result.err;
+}
+
+TEST_F(CommandoBinaryTest, ABadWindowSizeIsAUsageError) {
+  Result result = run("--window 1280by720 --frames 1 " + fixtureOptions());
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("expected WxH, such as 1280x720, found 1280by720"), std::string::npos)
       << result.err;
 }
 

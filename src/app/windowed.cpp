@@ -1,0 +1,43 @@
+#include "app/windowed.h"
+
+#include <string>
+
+#include "platform/engine/log.h"
+#include "platform/render/window.h"
+
+namespace app {
+
+std::optional<int> runWindowed(GameHost& host, const Options& options,
+                               const std::function<int()>& runScript) {
+  engine::render::WindowOptions windowOptions;
+  windowOptions.width = options.windowWidth;
+  windowOptions.height = options.windowHeight;
+  windowOptions.fullscreen = options.fullscreen;
+  std::string error;
+  auto window = engine::render::GameWindow::open(host.engine(), windowOptions, error);
+  if (!window) {
+    engine::Log::info(error + ": running headless");
+    return std::nullopt;
+  }
+  window->setAdService(&host.services().ads());
+  if (!options.script.empty()) {
+    // The script drives the frames; each one is drawn in the window too.
+    host.setFrameDriver([&window](double seconds) { window->frame(seconds); });
+    const int status = runScript();
+    host.setFrameDriver(nullptr);
+    if (!options.screenshot.empty() && !window->saveScreenshot(options.screenshot)) {
+      return 1;
+    }
+    return status;
+  }
+  engine::render::RunOptions run;
+  run.frames = options.frames;
+  run.screenshot = options.screenshot;
+  if (options.frames) {
+    // A counted run (a screenshot, a test) is repeatable, as a headless one is.
+    run.fixedFrameSeconds = GameHost::kFrameSeconds;
+  }
+  return window->run(run);
+}
+
+}  // namespace app

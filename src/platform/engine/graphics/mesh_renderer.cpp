@@ -1,0 +1,36 @@
+#include "platform/engine/graphics/mesh_renderer.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::vector<MeshRenderer*>& enabledRenderers() {
+  static std::vector<MeshRenderer*> renderers;
+  return renderers;
+}
+
+}  // namespace
+
+std::span<MeshRenderer* const> MeshRenderer::all() {
+  return enabledRenderers();
+}
+
+// Swap-removal keeps leaving the list constant-time for scenes with many renderers; the order
+// of drawing opaque objects does not change the picture.
+void MeshRenderer::OnEnable() {
+  auto& renderers = enabledRenderers();
+  slot_ = static_cast<std::int32_t>(renderers.size());
+  renderers.push_back(this);
+}
+
+void MeshRenderer::OnDisable() {
+  auto& renderers = enabledRenderers();
+  const auto index = static_cast<std::size_t>(slot_);
+  renderers[index] = renderers.back();
+  renderers[index]->slot_ = slot_;
+  renderers.pop_back();
+  slot_ = -1;
+}
+
+}  // namespace engine

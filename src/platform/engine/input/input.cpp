@@ -1,0 +1,451 @@
+#include "platform/engine/input/input.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/engine/log.h"
+#include "platform/engine/math/mathf.h"
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kKeyCount = static_cast<std::size_t>(KeyCode::Count);
+constexpr std::size_t kSourceCount = static_cast<std::size_t>(InputSource::Count);
+constexpr float kKeyAxisSpeed = 3;
+
+// Edges between frames: what happened since the last commit, and what the frame reads.
+struct Edges {
+  bool downEvent = false;
+  bool upEvent = false;
+  bool frameHeld = false;
+  bool frameDown = false;
+  bool frameUp = false;
+
+  void commit(bool held) {
+    frameHeld = held;
+    frameDown = downEvent;
+    frameUp = upEvent;
+    downEvent = upEvent = false;
+  }
+};
+
+struct KeyState {
+  bool held = false;
+  Edges edges;
+};
+
+struct ButtonState {
+  std::uint8_t holders = 0;
+  Edges edges;
+};
+
+struct AxisState {
+  std::array<float, kSourceCount> held{};
+  float delta = 0;
+  float smoothedKeys = 0;
+  float raw = 0;
+  float value = 0;
+};
+
+struct Finger {
+  bool inUse = false;
+  int id = 0;
+  Vector2 position;
+  Vector2 reported;
+  bool beganPending = false;
+  bool endPending = false;
+  bool cancelPending = false;
+  bool endReported = false;
+};
+
+struct State {
+  std::vector<std::string> axisNames;
+  std::vector<std::string> buttonNames;
+  std::vector<AxisState> axes;
+  std::vector<ButtonState> buttons;
+  std::array<KeyState, kKeyCount> keys{};
+  std::array<Finger, InputFeed::kMaxFingers> fingers{};
+  std::array<Touch, InputFeed::kMaxFingers> touches{};
+  int touchCount = 0;
+  Vector2 mouse;
+  Vector2 scroll;
+  Vector2 frameScroll;
+};
+
+State& state() {
+  static State instance;
+  return instance;
+}
+
+std::uint16_t registerName(std::vector<std::string>& names, std::string_view name) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == name) {
+      return static_cast<std::uint16_t>(i);
+    }
+  }
+  names.emplace_back(name);
+  return static_cast<std::uint16_t>(names.size() - 1);
+}
+
+// Ids come from Input::axis and Input::button; one made up elsewhere is logged and ignored.
+AxisState* axisAt(InputAxis axis) {
+  auto& axes = state().axes;
+  if (axis.index >= axes.size()) {
+    static bool reported = false;
+    if (!reported) {
+      reported = true;
+      Log::warning("Input: axis id " + std::to_string(axis.index) + " was never registered");
+    }
+    return nullptr;
+  }
+  return &axes[axis.index];
+}
+
+ButtonState* buttonAt(InputButton button) {
+  auto& buttons = state().buttons;
+  if (button.index >= buttons.size()) {
+    static bool reported = false;
+    if (!reported) {
+      reported = true;
+      Log::warning("Input: button id " + std::to_string(button.index) + " was never registered");
+    }
+    return nullptr;
+  }
+  return &buttons[button.index];
+}
+
+Finger* fingerWithId(int id) {
+  for (Finger& finger : state().fingers) {
+    if (finger.inUse && !finger.endReported && finger.id == id) {
+      return &finger;
+    }
+  }
+  return nullptr;
+}
+
+float dominant(float a, float b) {
+  return std::fabs(b) > std::fabs(a) ? b : a;
+}
+
+void commitAxis(AxisState& axis, float deltaTime) {
+  const float keys = axis.held[static_cast<std::size_t>(InputSource::Keyboard)];
+  if (keys != 0 && axis.smoothedKeys != 0 && (keys > 0) != (axis.smoothedKeys > 0)) {
+    axis.smoothedKeys = 0;
+  }
+  axis.smoothedKeys = Mathf::MoveTowards(axis.smoothedKeys, keys, kKeyAxisSpeed * deltaTime);
+  float held = 0;
+  float smoothed = axis.smoothedKeys;
+  for (std::size_t s = 0; s < kSourceCount; ++s) {
+    held = dominant(held, axis.held[s]);
+    if (s != static_cast<std::size_t>(InputSource::Keyboard)) {
+      smoothed = dominant(smoothed, axis.held[s]);
+    }
+  }
+  axis.raw = held + axis.delta;
+  axis.value = smoothed + axis.delta;
+  axis.delta = 0;
+}
+
+void commitFingers(State& s, float deltaTime) {
+  s.touchCount = 0;
+  for (Finger& finger : s.fingers) {
+    if (finger.inUse && finger.endReported) {
+      finger = Finger{};
+    }
+    if (!finger.inUse) {
+      continue;
+    }
+    Touch& touch = s.touches[static_cast<std::size_t>(s.touchCount++)];
+    touch.fingerId = finger.id;
+    touch.position = finger.position;
+    touch.deltaTime = deltaTime;
+    if (finger.beganPending) {
+      finger.beganPending = false;
+      touch.phase = TouchPhase::Began;
+      touch.deltaPosition = {};
+    } else {
+      touch.deltaPosition = finger.position - finger.reported;
+      if (finger.cancelPending || finger.endPending) {
+        touch.phase = finger.cancelPending ? TouchPhase::Canceled : TouchPhase::Ended;
+        finger.endReported = true;
+      } else {
+        touch.phase = touch.deltaPosition == Vector2{} ? TouchPhase::Stationary : TouchPhase::Moved;
+      }
+    }
+    finger.reported = finger.position;
+  }
+}
+
+const Touch& endedTouch() {
+  static const Touch ended{0, {}, {}, 0, TouchPhase::Ended};
+  return ended;
+}
+
+bool validMouseButton(int button) {
+  return button >= 0 && button <= 2;
+}
+
+KeyCode mouseKey(int button) {
+  return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button);
+}
+
+const KeyState& keyState(KeyCode key) {
+  return state().keys[static_cast<std::size_t>(key)];
+}
+
+}  // namespace
+
+void InputFeed::fingerDown(int id, Vector2 position) {
+  if (Finger* finger = fingerWithId(id)) {
+    // Down again before the lift was seen: the finger stays on the screen.
+    finger->endPending = false;
+    finger->position = position;
+    return;
+  }
+  for (Finger& finger : state().fingers) {
+    if (!finger.inUse) {
+      finger = Finger{true, id, position, position, true};
+      return;
+    }
+  }
+  static bool reported = false;
+  if (!reported) {
+    reported = true;
+    Log::warning("Input: more than " + std::to_string(kMaxFingers) +
+                 " fingers at once; the extra ones are ignored");
+  }
+}
+
+void InputFeed::fingerMove(int id, Vector2 position) {
+  if (Finger* finger = fingerWithId(id)) {
+    finger->position = position;
+  }
+}
+
+void InputFeed::fingerUp(int id, Vector2 position) {
+  if (Finger* finger = fingerWithId(id)) {
+    finger->position = position;
+    finger->endPending = true;
+  }
+}
+
+void InputFeed::setMousePosition(Vector2 position) {
+  state().mouse = position;
+}
+
+void InputFeed::setKey(KeyCode key, bool down) {
+  if (key == KeyCode::None || key == KeyCode::Count) {
+    return;
+  }
+  KeyState& k = state().keys[static_cast<std::size_t>(key)];
+  if (k.held != down) {
+    (down ? k.edges.downEvent : k.edges.upEvent) = true;
+    k.held = down;
+  }
+}
+
+void InputFeed::setButton(InputButton button, InputSource source, bool held) {
+  ButtonState* b = buttonAt(button);
+  if (b == nullptr) {
+    return;
+  }
+  const bool before = b->holders != 0;
+  const auto bit = static_cast<std::uint8_t>(1u << static_cast<unsigned>(source));
+  b->holders = held ? static_cast<std::uint8_t>(b->holders | bit)
+                    : static_cast<std::uint8_t>(b->holders & ~bit);
+  const bool after = b->holders != 0;
+  if (before != after) {
+    (after ? b->edges.downEvent : b->edges.upEvent) = true;
+  }
+}
+
+void InputFeed::setAxis(InputAxis axis, InputSource source, float value) {
+  if (AxisState* a = axisAt(axis); a != nullptr && !std::isnan(value)) {
+    a->held[static_cast<std::size_t>(source)] = value;
+  }
+}
+
+void InputFeed::addAxisDelta(InputAxis axis, float delta) {
+  if (AxisState* a = axisAt(axis); a != nullptr && !std::isnan(delta)) {
+    a->delta += delta;
+  }
+}
+
+void InputFeed::addScroll(Vector2 delta) {
+  state().scroll += delta;
+}
+
+void InputFeed::releaseAll() {
+  State& s = state();
+  for (std::size_t k = 0; k < kKeyCount; ++k) {
+    setKey(static_cast<KeyCode>(k), false);
+  }
+  for (ButtonState& b : s.buttons) {
+    if (b.holders != 0) {
+      b.holders = 0;
+      b.edges.upEvent = true;
+    }
+  }
+  for (AxisState& a : s.axes) {
+    a.held.fill(0);
+  }
+  for (Finger& finger : s.fingers) {
+    if (finger.inUse && !finger.endReported) {
+      finger.cancelPending = true;
+    }
+  }
+}
+
+void InputFeed::commitFrame(float unscaledDeltaTime) {
+  State& s = state();
+  for (KeyState& k : s.keys) {
+    k.edges.commit(k.held);
+  }
+  for (ButtonState& b : s.buttons) {
+    b.edges.commit(b.holders != 0);
+  }
+  for (AxisState& a : s.axes) {
+    commitAxis(a, unscaledDeltaTime);
+  }
+  s.frameScroll = s.scroll;
+  s.scroll = {};
+  commitFingers(s, unscaledDeltaTime);
+}
+
+int Input::touchCount() {
+  return state().touchCount;
+}
+
+const Touch& Input::getTouch(int index) {
+  const State& s = state();
+  if (index < 0 || index >= s.touchCount) {
+    static bool reported = false;
+    if (!reported) {
+      reported = true;
+      Log::warning("Input.GetTouch(" + std::to_string(index) + ") with " +
+                   std::to_string(s.touchCount) + " touches: reads an ended touch");
+    }
+    return endedTouch();
+  }
+  return s.touches[static_cast<std::size_t>(index)];
+}
+
+std::span<const Touch> Input::touches() {
+  const State& s = state();
+  return std::span<const Touch>(s.touches.data(), static_cast<std::size_t>(s.touchCount));
+}
+
+Vector2 Input::mousePosition() {
+  return state().mouse;
+}
+
+bool Input::getMouseButton(int button) {
+  return validMouseButton(button) && getKey(mouseKey(button));
+}
+
+bool Input::getMouseButtonDown(int button) {
+  return validMouseButton(button) && getKeyDown(mouseKey(button));
+}
+
+bool Input::getMouseButtonUp(int button) {
+  return validMouseButton(button) && getKeyUp(mouseKey(button));
+}
+
+Vector2 Input::mouseScrollDelta() {
+  return state().frameScroll;
+}
+
+bool Input::getKey(KeyCode key) {
+  return key < KeyCode::Count && keyState(key).edges.frameHeld;
+}
+
+bool Input::getKeyDown(KeyCode key) {
+  return key < KeyCode::Count && keyState(key).edges.frameDown;
+}
+
+bool Input::getKeyUp(KeyCode key) {
+  return key < KeyCode::Count && keyState(key).edges.frameUp;
+}
+
+bool Input::anyKey() {
+  for (const KeyState& k : state().keys) {
+    if (k.edges.frameHeld) {
+      return true;
+    }
+  }
+  return false;
+}
+
+InputAxis Input::axis(std::string_view name) {
+  State& s = state();
+  const InputAxis id{registerName(s.axisNames, name)};
+  if (s.axes.size() < s.axisNames.size()) {
+    s.axes.resize(s.axisNames.size());
+  }
+  return id;
+}
+
+InputButton Input::button(std::string_view name) {
+  State& s = state();
+  const InputButton id{registerName(s.buttonNames, name)};
+  if (s.buttons.size() < s.buttonNames.size()) {
+    s.buttons.resize(s.buttonNames.size());
+  }
+  return id;
+}
+
+const std::string& Input::buttonName(InputButton button) {
+  static const std::string none;
+  const auto& names = state().buttonNames;
+  return button.index < names.size() ? names[button.index] : none;
+}
+
+float Input::getAxis(InputAxis axis) {
+  const AxisState* a = axisAt(axis);
+  return a != nullptr ? a->value : 0.0f;
+}
+
+float Input::getAxisRaw(InputAxis axis) {
+  const AxisState* a = axisAt(axis);
+  return a != nullptr ? a->raw : 0.0f;
+}
+
+bool Input::getButton(InputButton button) {
+  const ButtonState* b = buttonAt(button);
+  return b != nullptr && b->edges.frameHeld;
+}
+
+bool Input::getButtonDown(InputButton button) {
+  const ButtonState* b = buttonAt(button);
+  return b != nullptr && b->edges.frameDown;
+}
+
+bool Input::getButtonUp(InputButton button) {
+  const ButtonState* b = buttonAt(button);
+  return b != nullptr && b->edges.frameUp;
+}
+
+InputFeed& Input::feed() {
+  static InputFeed instance;
+  return instance;
+}
+
+void Input::reset() {
+  State& s = state();
+  for (AxisState& a : s.axes) {
+    a = AxisState{};
+  }
+  for (ButtonState& b : s.buttons) {
+    b = ButtonState{};
+  }
+  s.keys = {};
+  s.fingers = {};
+  s.touchCount = 0;
+  s.mouse = {};
+  s.scroll = {};
+  s.frameScroll = {};
+}
+
+}  // namespace engine
