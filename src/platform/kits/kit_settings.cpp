@@ -1,12 +1,12 @@
 #include "platform/kits/kit_settings.h"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
-#include <sstream>
+#include <string>
+#include <utility>
 
-#include "platform/engine/log.h"
-#include "platform/engine/paths.h"
+#include "platform/engine/settings_file.h"
 
 namespace engine {
 namespace {
@@ -15,147 +15,40 @@ using nlohmann::json;
 
 const KitSettings* currentSettings = nullptr;
 
-std::string inQuotes(const std::string& text) {
-  return "\"" + text + "\"";
-}
-
-std::string numberText(double value) {
-  std::ostringstream out;
-  out << value;
-  return out.str();
-}
-
-// Reads the fields of one JSON object, checking each JSON type before converting (nlohmann-json
-// would turn 1.9 into 1 without a word), and reports the keys that nothing asked for.
-class FieldReader {
- public:
-  FieldReader(const json& object, std::string file, std::string prefix)
-      : object_(object), file_(std::move(file)), prefix_(std::move(prefix)) {}
-
-  void text(const char* name, std::string& target) {
-    const json* value = find(name);
-    if (value == nullptr) {
-      return;
-    }
-    if (!value->is_string() || value->get_ref<const std::string&>().empty()) {
-      reject(name, "a non-empty string", inQuotes(target));
-      return;
-    }
-    target = value->get<std::string>();
-  }
-
-  void flag(const char* name, bool& target) {
-    const json* value = find(name);
-    if (value == nullptr) {
-      return;
-    }
-    if (!value->is_boolean()) {
-      reject(name, "true or false", target ? "true" : "false");
-      return;
-    }
-    target = value->get<bool>();
-  }
-
-  void seconds(const char* name, float& target) {
-    double value = target;
-    if (number(name, value, "a number of seconds, 0 or more", 0.0)) {
-      target = static_cast<float>(value);
-    }
-  }
-
-  // True when the field was present and valid.
-  bool number(const char* name, double& target, const char* expected, double minimum) {
-    const json* value = find(name);
-    if (value == nullptr) {
-      return false;
-    }
-    if (!value->is_number() || !std::isfinite(value->get<double>()) ||
-        value->get<double>() < minimum) {
-      reject(name, expected, numberText(target));
-      return false;
-    }
-    target = value->get<double>();
-    return true;
-  }
-
-  // A nested object; null (logged when present) when the field is not one.
-  const json* section(const char* name) {
-    const json* value = find(name);
-    if (value != nullptr && !value->is_object()) {
-      reject(name, "an object", "its defaults");
-      return nullptr;
-    }
-    return value;
-  }
-
-  const json* raw(const char* name) { return find(name); }
-
-  std::string path(const char* name) const { return prefix_ + name; }
-  const std::string& file() const { return file_; }
-
-  void reject(const char* name, const char* expected, const std::string& kept) const {
-    Log::warning(file_ + ": \"" + path(name) + "\" must be " + expected + "; keeping " + kept);
-  }
-
-  void reportUnknown() const {
-    for (auto it = object_.begin(); it != object_.end(); ++it) {
-      if (!asked_.contains(it.key())) {
-        Log::warning(file_ + ": unknown field \"" + prefix_ + it.key() + "\" ignored");
-      }
-    }
-  }
-
- private:
-  const json* find(const char* name) {
-    asked_.insert(name);
-    const auto found = object_.find(name);
-    return found == object_.end() ? nullptr : &*found;
-  }
-
-  const json& object_;
-  std::string file_;
-  std::string prefix_;
-  std::set<std::string> asked_;
-};
-
-void readTransition(const json& object, const std::string& file, TransitionSettings& target) {
-  FieldReader reader(object, file, "sceneTransition.");
+void readTransition(SettingsReader& reader, TransitionSettings& target) {
   reader.seconds("fadeOutSeconds", target.fadeOutSeconds);
   reader.seconds("fadeInSeconds", target.fadeInSeconds);
   reader.seconds("minimumLoadingSeconds", target.minimumLoadingSeconds);
   reader.reportUnknown();
 }
 
-void readAdKind(FieldReader& parent, const char* name, AdKindBehaviour& target) {
-  const json* object = parent.section(name);
-  if (object == nullptr) {
+void readAdKind(SettingsReader& parent, const char* name, AdKindBehaviour& target) {
+  std::optional<SettingsReader> reader = parent.section(name);
+  if (!reader) {
     return;
   }
-  FieldReader reader(*object, parent.file(), parent.path(name) + ".");
-  reader.flag("fill", target.fill);
-  reader.seconds("loadDelaySeconds", target.loadDelaySeconds);
-  reader.reportUnknown();
+  reader->flag("fill", target.fill);
+  reader->seconds("loadDelaySeconds", target.loadDelaySeconds);
+  reader->reportUnknown();
 }
 
-void readAds(const json& object, const std::string& file, AdUnitSettings& units,
-             AdBehaviourSettings& behaviour) {
-  FieldReader reader(object, file, "ads.");
-  reader.text("bannerAdUnitId", units.banner);
-  reader.text("interstitialAdUnitId", units.interstitial);
-  reader.text("rewardedAdUnitId", units.rewarded);
+void readAds(SettingsReader& reader, AdUnitSettings& units, AdBehaviourSettings& behaviour) {
+  reader.nonEmptyText("bannerAdUnitId", units.banner);
+  reader.nonEmptyText("interstitialAdUnitId", units.interstitial);
+  reader.nonEmptyText("rewardedAdUnitId", units.rewarded);
   readAdKind(reader, "banner", behaviour.banner);
   readAdKind(reader, "interstitial", behaviour.interstitial);
   readAdKind(reader, "rewarded", behaviour.rewarded);
-  reader.text("noFillMessage", behaviour.noFillMessage);
+  reader.nonEmptyText("noFillMessage", behaviour.noFillMessage);
   reader.seconds("rewardedVideoSeconds", behaviour.rewardedVideoSeconds);
-  reader.number("rewardAmount", behaviour.rewardAmount, "a number, 0 or more", 0.0);
-  reader.text("rewardType", behaviour.rewardType);
+  reader.number("rewardAmount", behaviour.rewardAmount, 0.0);
+  reader.nonEmptyText("rewardType", behaviour.rewardType);
   reader.reportUnknown();
 }
 
 // The table is taken whole or not at all: four games, each with a key and an identifier, and
 // no key twice.
-void readOtherGames(FieldReader& parent, StoreLinkSettings& target) {
+void readOtherGames(SettingsReader& parent, StoreLinkSettings& target) {
   const json* value = parent.raw("otherGames");
   if (value == nullptr) {
     return;
@@ -186,19 +79,17 @@ void readOtherGames(FieldReader& parent, StoreLinkSettings& target) {
   target.otherGames = std::move(games);
 }
 
-void readLinks(const json& object, const std::string& file, StoreLinkSettings& target) {
-  FieldReader reader(object, file, "links.");
-  reader.text("privacyPolicyAddress", target.privacyPolicyAddress);
-  reader.text("storeWebAddressPrefix", target.storeWebAddressPrefix);
-  reader.text("storeWebSearchPrefix", target.storeWebSearchPrefix);
-  reader.text("publisherQuery", target.publisherQuery);
+void readLinks(SettingsReader& reader, StoreLinkSettings& target) {
+  reader.nonEmptyText("privacyPolicyAddress", target.privacyPolicyAddress);
+  reader.nonEmptyText("storeWebAddressPrefix", target.storeWebAddressPrefix);
+  reader.nonEmptyText("storeWebSearchPrefix", target.storeWebSearchPrefix);
+  reader.nonEmptyText("publisherQuery", target.publisherQuery);
   readOtherGames(reader, target);
   reader.reportUnknown();
 }
 
-void readOpener(const json& object, const std::string& file, OpenerSettings& target) {
-  FieldReader reader(object, file, "opener.");
-  reader.text("program", target.program);
+void readOpener(SettingsReader& reader, OpenerSettings& target) {
+  reader.nonEmptyText("program", target.program);
   reader.reportUnknown();
 }
 
@@ -227,35 +118,22 @@ const OtherGame* StoreLinkSettings::findOtherGame(std::string_view key) const {
 
 KitSettings KitSettings::load(const std::filesystem::path& file) {
   KitSettings settings;
-  const TextReadResult read = readTextFile(file);
-  if (!read.ok()) {
-    Log::warning(read.error + "; using the default kit settings");
+  const std::optional<json> root = readSettingsFile(file, "kit");
+  if (!root) {
     return settings;
   }
-  json root;
-  try {
-    root = json::parse(read.contents);
-  } catch (const json::parse_error& error) {
-    Log::warning(file.string() + ": " + error.what() + "; using the default kit settings");
-    return settings;
+  SettingsReader reader(*root, file.string());
+  if (std::optional<SettingsReader> section = reader.section("sceneTransition")) {
+    readTransition(*section, settings.transition);
   }
-  if (!root.is_object()) {
-    Log::warning(file.string() + ": expected a JSON object; using the default kit settings");
-    return settings;
+  if (std::optional<SettingsReader> section = reader.section("ads")) {
+    readAds(*section, settings.adUnits, settings.ads);
   }
-  const std::string name = file.string();
-  FieldReader reader(root, name, "");
-  if (const json* section = reader.section("sceneTransition")) {
-    readTransition(*section, name, settings.transition);
+  if (std::optional<SettingsReader> section = reader.section("links")) {
+    readLinks(*section, settings.links);
   }
-  if (const json* section = reader.section("ads")) {
-    readAds(*section, name, settings.adUnits, settings.ads);
-  }
-  if (const json* section = reader.section("links")) {
-    readLinks(*section, name, settings.links);
-  }
-  if (const json* section = reader.section("opener")) {
-    readOpener(*section, name, settings.opener);
+  if (std::optional<SettingsReader> section = reader.section("opener")) {
+    readOpener(*section, settings.opener);
   }
   reader.reportUnknown();
   return settings;
