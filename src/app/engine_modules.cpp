@@ -6,9 +6,14 @@
 #include "platform/engine/graphics/register_graphics.h"
 #include "platform/engine/timeline/timeline_player.h"
 #include "platform/engine/ui/register_ui.h"
+#include "platform/kits/outline_registration.h"
 #include "platform/kits/register_kits.h"
+#include "platform/kits/touch_controls_register.h"
 #include "platform/nav/nav_registration.h"
 #include "platform/physics/physics_components.h"
+#include "platform/shooter/register_npc.h"
+#include "platform/shooter/register_player.h"
+#include "platform/shooter/register_weapons.h"
 
 namespace app {
 
@@ -21,6 +26,11 @@ void registerEngineModules(engine::Engine& engine) {
   engine::registerKitComponents();
   engine::physics::registerPhysicsComponents();
   engine::registerNavComponents();
+  engine::registerOutlineComponents();
+  engine::registerTouchControlComponents();
+  engine::shooter::registerPlayerComponents();
+  engine::shooter::registerWeaponComponents();
+  engine::shooter::registerNpcComponents();
   engine::installAnimationSystems(engine);
 }
 

@@ -4,6 +4,7 @@
 #include "armory/register_armory.h"
 #include "armory/register_in_game_shop.h"
 #include "campaign/register_campaign.h"
+#include "campaign/shooter_hooks_install.h"
 #include "frontend/register_frontend.h"
 #include "services/register_services.h"
 #include "state/register_state.h"
@@ -14,6 +15,7 @@ void registerGameModules([[maybe_unused]] engine::Engine& engine) {
   registerDemoComponents();
   game::registerStateComponents();
   game::registerCampaignComponents();
+  game::installShooterHooks();
   game::registerFrontendComponents();
   game::registerServicesComponents();
   game::registerArmoryComponents();

@@ -1,10 +1,12 @@
 #include "armory/register_armory.h"
 
 #include "armory/file_handling.h"
+#include "armory/gun_icon_switch.h"
 #include "armory/guns_update_handler.h"
 #include "armory/store_purchasing_script.h"
 #include "armory/text_file_data_codec.h"
 #include "armory/weapon_selection.h"
+#include "armory/weapon_specs.h"
 #include "platform/engine/component_class.h"
 #include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/ui/ui_field_codecs.h"
@@ -18,6 +20,16 @@ void registerArmoryComponents() {
       .field("ActiveWeapons", &FileHandling::ActiveWeapons)
       .field("GunsDetails", &FileHandling::GunsDetails)
       .operation("WriteData", &FileHandling::WriteData);
+
+  registry.declare<WeaponSpecs>("WeaponSpecs")
+      .field("theseWeapons", &WeaponSpecs::theseWeapons)
+      .operation("PistolSpecsSet", &WeaponSpecs::PistolSpecsSet);
+
+  registry.declare<GunIconSwitch>("GunIconSwitch")
+      .field("Guns", &GunIconSwitch::Guns)
+      .field("Icon", &GunIconSwitch::Icon)
+      .field("GunIcon", &GunIconSwitch::GunIcon)
+      .operation("SwitchWeapon", &GunIconSwitch::SwitchWeapon);
 
   registry.declare<WeaponSelection>("WeaponSelection")
       .field("Types", &WeaponSelection::Types)

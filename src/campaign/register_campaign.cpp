@@ -4,6 +4,7 @@
 #include "campaign/game_manager.h"
 #include "campaign/level_selection_panel.h"
 #include "campaign/loading_slider.h"
+#include "campaign/mob_ui_handler.h"
 #include "campaign/next_level.h"
 #include "campaign/splash.h"
 #include "platform/engine/animation/animation_fields.h"
@@ -65,6 +66,11 @@ void registerCampaignComponents() {
       .field("Chapter2LockImage", &LevelSelectionPanel::Chapter2LockImage)
       .operation("OnLevelClick", &LevelSelectionPanel::OnLevelClick)
       .operation("Toast", &LevelSelectionPanel::Toast);
+
+  registry.declare<MobUiHandler>("MobUiHandler")
+      .field("playerObj", &MobUiHandler::playerObj)
+      .field("PausePanel", &MobUiHandler::PausePanel)
+      .operation("PauseBtn", &MobUiHandler::PauseBtn);
 }
 
 }  // namespace game

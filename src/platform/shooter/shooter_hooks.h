@@ -2,8 +2,13 @@
 
 #include <functional>
 
+namespace engine {
+class GameObject;
+}
+
 namespace engine::shooter {
 
+class AvatarModel;
 class NpcVitals;
 
 // What the framework needs of the game, installed by the game at start-up so that the framework
@@ -20,6 +25,11 @@ struct ShooterHooks {
   std::function<float()> effectsVolume;
   // Whether a hit on the player vibrates the handset.
   std::function<bool()> vibrationOn;
+  // The player's use ray hit this object (the collider's object; the soldier may be a parent).
+  // The game commands its friendly soldier there; true when something took the use.
+  std::function<bool(GameObject&)> useSoldier;
+  // The player's visible model started: the game's camera registers it.
+  std::function<void(AvatarModel&)> avatarModelStarted;
 
   static ShooterHooks& current();
 };

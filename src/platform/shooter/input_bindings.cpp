@@ -1,0 +1,28 @@
+#include "platform/shooter/input_bindings.h"
+
+#include "platform/engine/game_object.h"
+#include "platform/kits/touch_controls.h"
+#include "platform/shooter/player_avatar.h"
+
+namespace engine::shooter {
+
+const ControlFrame& InputBindings::controls() {
+  static const ControlFrame kNeutral;
+  const PlayerAvatar* avatar = avatar_.get();
+  if (!inputEnabled || (avatar != nullptr && (avatar->paused || avatar->isDead()))) {
+    return kNeutral;
+  }
+  return TouchControls::current();
+}
+
+void InputBindings::releaseLatch(ControlAction action) {
+  if (TouchControls* touch = TouchControls::active()) {
+    touch->releaseLatch(action);
+  }
+}
+
+void InputBindings::Start() {
+  avatar_ = gameObject().getComponent<PlayerAvatar>();
+}
+
+}  // namespace engine::shooter

@@ -1,0 +1,102 @@
+#include "platform/shooter/look_control.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/math/mathf.h"
+#include "platform/shooter/input_bindings.h"
+#include "platform/shooter/player_avatar.h"
+#include "platform/shooter/player_motor.h"
+#include "platform/shooter/weapon_rack.h"
+
+namespace engine::shooter {
+namespace {
+
+// An Euler angle in [0, 360) as a signed angle in (-180, 180].
+float signedAngle(float degrees) {
+  return degrees > 180 ? degrees - 360 : degrees;
+}
+
+}  // namespace
+
+PlayerAvatar* LookControl::avatar() const {
+  return avatar_.get();
+}
+
+void LookControl::addRecoil(float up, float right) {
+  verticalRecoil += up;
+  horizontalRecoil += right;
+}
+
+void LookControl::Start() {
+  const Vector3 angles = transform().eulerAngles();
+  yaw = signedAngle(angles.y);
+  pitch = Mathf::Clamp(-signedAngle(angles.x), minimumPitch, maximumPitch);
+  avatar_ = PlayerAvatar::resolve(playerObject);
+  if (PlayerAvatar* avatar = avatar_.get()) {
+    avatar->attachLook(*this);
+    if (const PlayerMotor* motor = avatar->motor()) {
+      eyeHeight_ = motor->eyeHeightTarget();
+    }
+  } else {
+    Log::warning("LookControl on " + gameObject().path() + ": no PlayerAvatar to look for");
+  }
+}
+
+void LookControl::Update() {
+  const float deltaTime = Time::deltaTime();
+  horizontalDelta = 0;
+  if (deltaTime <= 0) {
+    return;
+  }
+  PlayerAvatar* avatar = avatar_.get();
+  InputBindings* input = avatar != nullptr ? avatar->input() : nullptr;
+  const Vector2 look = input != nullptr ? input->lookAxes() : Vector2{};
+  const float factor = avatar != nullptr && avatar->zoomed() ? aimSensitivity : 1.0f;
+  const float dx = look.x * sensitivityX * factor;
+  const float dy = look.y * sensitivityY * factor;
+  if (dx != 0 || dy != 0) {
+    lastMovedTime = Time::time();
+  }
+  yaw = std::fmod(yaw + dx, 360.0f);
+  pitch = Mathf::Clamp(pitch + dy, minimumPitch, maximumPitch);
+  horizontalDelta = dx;
+
+  if (WeaponRack* rack = avatar != nullptr ? avatar->weaponRack() : nullptr) {
+    verticalRecoil += rack->takeRecoil();
+  }
+  const float keep = std::max(0.0f, 1 - recoilReturnSpeed * deltaTime);
+  verticalRecoil *= keep;
+  horizontalRecoil *= keep;
+
+  yawRotation = Quaternion::AngleAxis(yaw + horizontalRecoil, Vector3::up());
+  pitchRotation = Quaternion::AngleAxis(-(pitch + verticalRecoil), Vector3::right());
+  if (!thirdPerson) {
+    transform().setRotation(baseRotation * yawRotation * pitchRotation);
+  }
+}
+
+void LookControl::LateUpdate() {
+  if (!followEye || thirdPerson) {
+    return;
+  }
+  const PlayerAvatar* avatar = avatar_.get();
+  const PlayerMotor* motor = avatar != nullptr ? avatar->motor() : nullptr;
+  if (motor == nullptr) {
+    return;
+  }
+  const float deltaTime = Time::deltaTime();
+  if (deltaTime > 0) {
+    eyeHeight_ = Mathf::SmoothDamp(eyeHeight_, motor->eyeHeightTarget(), eyeVelocity_,
+                                   motor->eyeDampingTime, deltaTime);
+  }
+  const Transform& body = motor->transform();
+  transform().setPosition(body.position() + body.right() * motor->leanOffset() +
+                          Vector3::up() * eyeHeight_);
+}
+
+}  // namespace engine::shooter

@@ -1,0 +1,38 @@
+#include "platform/shooter/move_order_trigger.h"
+
+#include "platform/shooter/soldier_state.h"
+
+namespace engine::shooter {
+namespace {
+
+bool isPlayer(const GameObject& object) {
+  for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
+    if (o->compareTag(MoveOrderTrigger::kPlayerTag)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void MoveOrderTrigger::OnTriggerEnter(Component& other) {
+  if (isPlayer(other.gameObject())) {
+    Order();
+  }
+}
+
+void MoveOrderTrigger::Order() {
+  SoldierState* soldier = npcToMove.get();
+  GameObject* goal = movePosition.get();
+  if (done_ || soldier == nullptr || goal == nullptr || !soldier->isActiveAndEnabled() ||
+      (requireFollowed && !soldier->followed)) {
+    return;
+  }
+  done_ = true;
+  soldier->leadPlayer = !releaseLead;
+  soldier->followed = !releaseLead;
+  soldier->GoToPosition(goal->transform().position(), runToGoal);
+}
+
+}  // namespace engine::shooter

@@ -1,0 +1,146 @@
+#include "platform/shooter/npc_roster.h"
+
+#include <algorithm>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/shooter/soldier_state.h"
+
+namespace engine::shooter {
+namespace {
+
+// The square of a range for comparing squared distances; below every distance when the range is
+// not positive, so nothing is in it.
+float squaredRange(float range) {
+  return range > 0.0f ? range * range : -1.0f;
+}
+
+}  // namespace
+
+NpcRoster* NpcRoster::find() {
+  GameObject* manager = Engine::current().scenes().findActiveByName(kManagerName);
+  return manager != nullptr ? manager->getComponent<NpcRoster>() : nullptr;
+}
+
+void NpcRoster::add(SoldierState& soldier) {
+  if (contains(soldier)) {
+    return;
+  }
+  soldiers_.emplace_back(&soldier);
+  positions_.push_back(soldier.transform().position());
+}
+
+void NpcRoster::remove(SoldierState& soldier) {
+  for (std::size_t i = 0; i < soldiers_.size(); ++i) {
+    if (soldiers_[i].get() == &soldier) {
+      soldiers_.erase(soldiers_.begin() + static_cast<std::ptrdiff_t>(i));
+      positions_.erase(positions_.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }
+}
+
+bool NpcRoster::contains(const SoldierState& soldier) const {
+  return std::any_of(soldiers_.begin(), soldiers_.end(),
+                     [&](const Handle<SoldierState>& s) { return s.get() == &soldier; });
+}
+
+SoldierState* NpcRoster::at(std::size_t index) const {
+  return index < soldiers_.size() ? soldiers_[index].get() : nullptr;
+}
+
+bool NpcRoster::acceptsFaction(std::int32_t caller, std::int32_t candidate) {
+  switch (caller) {
+    case 1:
+      return candidate == 2 || candidate == 3;
+    case 2:
+      return candidate == 1 || candidate == 3;
+    case 3:
+      return candidate != 3;
+    default:
+      return false;
+  }
+}
+
+void NpcRoster::refreshMirror() {
+  // Soldiers destroyed since the last rebuild leave the list here.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < soldiers_.size(); ++i) {
+    SoldierState* soldier = soldiers_[i].get();
+    if (soldier == nullptr) {
+      continue;
+    }
+    soldiers_[kept] = soldiers_[i];
+    positions_[kept] = soldier->transform().position();
+    ++kept;
+  }
+  soldiers_.resize(kept);
+  positions_.resize(kept);
+  mirroredMoves_ = Transform::changeCount();
+}
+
+void NpcRoster::findClosestTarget(GameObject& soldierObject, SoldierState& soldier,
+                                  Vector3 position, float range, std::int32_t faction) {
+  if (Transform::changeCount() != mirroredMoves_) {
+    refreshMirror();
+  }
+  float best = squaredRange(range);
+  SoldierState* closest = nullptr;
+  const Vector3* positions = positions_.data();
+  const std::size_t count = positions_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const float dx = positions[i].x - position.x;
+    const float dy = positions[i].y - position.y;
+    const float dz = positions[i].z - position.z;
+    const float distance = dx * dx + dy * dy + dz * dz;
+    if (!(distance < best)) {
+      continue;
+    }
+    SoldierState* other = soldiers_[i].get();
+    if (other == nullptr || other == &soldier || &other->gameObject() == &soldierObject ||
+        !acceptsFaction(faction, other->factionNum)) {
+      continue;
+    }
+    best = distance;
+    closest = other;
+  }
+
+  if (GameObject* player = soldier.playerTransform.get()) {
+    float playerRange = range;
+    if (!soldier.heardPlayer && soldier.playerCrouching()) {
+      playerRange *= soldier.sneakRangeMod;
+    } else if (soldier.playerProne()) {
+      playerRange *= soldier.sneakRangeMod * 0.75f;
+    }
+    const float distance = (player->transform().position() - position).sqrMagnitude();
+    const bool inReach = distance < squaredRange(playerRange) && distance < best;
+    if (soldier.huntPlayer || (faction != 1 && inReach)) {
+      soldier.target = player;
+      soldier.targetEyeHeight = soldier.playerAimHeight();
+      soldier.TargetAIComponent.reset();
+      return;
+    }
+  }
+  if (closest != nullptr) {
+    const Transform& other = closest->transform();
+    soldier.TargetAIComponent = closest;
+    soldier.targetEyeHeight = closest->eyeHeight;
+    soldier.target = &closest->gameObject();
+    soldier.lastVisibleTargetPosition = other.position() + other.up() * closest->eyeHeight;
+  }
+}
+
+void NpcRoster::groupMoveOrder(Vector3 position) {
+  for (const Handle<SoldierState>& entry : soldiers_) {
+    SoldierState* soldier = entry.get();
+    if (soldier == nullptr || soldier->factionNum != 1 ||
+        !(soldier->followPlayer || soldier->orderedMove) || soldier->leadPlayer) {
+      continue;
+    }
+    soldier->GoToPosition(position, true);
+    soldier->followPlayer = false;
+    soldier->playVoiceLine(soldier->moveToFx1, soldier->moveToFx2, 0.0f);
+  }
+}
+
+}  // namespace engine::shooter

@@ -1,0 +1,104 @@
+#include "platform/shooter/register_npc.h"
+
+#include "platform/engine/audio/audio_fields.h"
+#include "platform/engine/component_class.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/text.h"
+#include "platform/engine/ui/ui_field_codecs.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/shooter/move_order_trigger.h"
+#include "platform/shooter/npc_gunner.h"
+#include "platform/shooter/npc_roster.h"
+#include "platform/shooter/npc_spawner.h"
+#include "platform/shooter/npc_vitals.h"
+#include "platform/shooter/patrol_route.h"
+#include "platform/shooter/player_motor.h"
+#include "platform/shooter/soldier_state.h"
+
+namespace engine::shooter {
+
+void registerNpcComponents() {
+  ComponentRegistry& registry = ComponentRegistry::instance();
+  registry.declare<SoldierState>("SoldierState")
+      .field("spawned", &SoldierState::spawned)
+      .property("playerObj", &SoldierState::setPlayer)
+      .field("SpawnerComponent", &SoldierState::SpawnerComponent)
+      .field("RosterComponent", &SoldierState::RosterComponent)
+      .field("agent", &SoldierState::agent)
+      .field("factionNum", &SoldierState::factionNum)
+      .field("ignoreFriendlyFire", &SoldierState::ignoreFriendlyFire)
+      .field("playerAttacked", &SoldierState::playerAttacked)
+      .field("attackedTime", &SoldierState::attackedTime)
+      .field("huntPlayer", &SoldierState::huntPlayer)
+      .field("patrolRoute", &SoldierState::patrolRoute)
+      .field("followPlayer", &SoldierState::followPlayer)
+      .field("leadPlayer", &SoldierState::leadPlayer)
+      .field("orderedMove", &SoldierState::orderedMove)
+      .field("cancelRotate", &SoldierState::cancelRotate)
+      .field("followed", &SoldierState::followed)
+      .field("startPosition", &SoldierState::startPosition)
+      .field("playerIsBehind", &SoldierState::playerIsBehind)
+      .field("eyeHeight", &SoldierState::eyeHeight)
+      .field("sneakRangeMod", &SoldierState::sneakRangeMod)
+      .field("target", &SoldierState::target)
+      .field("targetEyeHeight", &SoldierState::targetEyeHeight)
+      .field("lastVisibleTargetPosition", &SoldierState::lastVisibleTargetPosition)
+      .field("heardPlayer", &SoldierState::heardPlayer)
+      .field("damaged", &SoldierState::damaged)
+      .field("vocalFx", &SoldierState::vocalFx)
+      .field("moveToFx1", &SoldierState::moveToFx1)
+      .field("moveToFx2", &SoldierState::moveToFx2)
+      .field("jokeFx", &SoldierState::jokeFx)
+      .field("jokePlaying", &SoldierState::jokePlaying);
+  registry.declare<NpcVitals>("NpcVitals")
+      .field("hitPoints", &NpcVitals::hitPoints)
+      .field("isEnemy", &NpcVitals::isEnemy)
+      .field("factionWarAgent", &NpcVitals::factionWarAgent)
+      .field("factionWar", &NpcVitals::factionWar)
+      .field("deathRange", &NpcVitals::deathRange)
+      .field("killTallyText1", &NpcVitals::killTallyText1)
+      .field("killTallyText2", &NpcVitals::killTallyText2)
+      .field("phaseClearedObject", &NpcVitals::phaseClearedObject)
+      .field("factionSpawnObject", &NpcVitals::factionSpawnObject)
+      .field("fallTime", &NpcVitals::fallTime)
+      .field("bodyRemoveDelay", &NpcVitals::bodyRemoveDelay)
+      .field("fallingModel", &NpcVitals::fallingModel)
+      .field("onDeath", &NpcVitals::onDeath);
+  registry.declare<NpcGunner>("NpcGunner")
+      .field("damage", &NpcGunner::damage)
+      .field("force", &NpcGunner::force)
+      .field("roundsPerBurst", &NpcGunner::roundsPerBurst)
+      .field("roundInterval", &NpcGunner::roundInterval)
+      .field("hitChanceNear", &NpcGunner::hitChanceNear)
+      .field("nearRange", &NpcGunner::nearRange)
+      .field("hitChanceFar", &NpcGunner::hitChanceFar)
+      .field("farRange", &NpcGunner::farRange)
+      .field("shotMask", &NpcGunner::shotMask)
+      .field("muzzle", &NpcGunner::muzzle)
+      .field("muzzleFlash", &NpcGunner::muzzleFlash)
+      .field("flashTime", &NpcGunner::flashTime)
+      .field("fireSound", &NpcGunner::fireSound)
+      .field("fireClip", &NpcGunner::fireClip)
+      .field("fireVolume", &NpcGunner::fireVolume);
+  registry.declare<NpcRoster>("NpcRoster");
+  registry.declare<NpcSpawner>("NpcSpawner")
+      .field("npcPrefab", &NpcSpawner::npcPrefab)
+      .field("spawnPoints", &NpcSpawner::spawnPoints)
+      .field("patrolRoute", &NpcSpawner::patrolRoute)
+      .field("huntPlayer", &NpcSpawner::huntPlayer)
+      .field("maxActive", &NpcSpawner::maxActive)
+      .field("totalToSpawn", &NpcSpawner::totalToSpawn)
+      .field("spawnDelay", &NpcSpawner::spawnDelay)
+      .field("spawnInterval", &NpcSpawner::spawnInterval)
+      .operation("SpawnOne", &NpcSpawner::SpawnOne);
+  registry.declare<MoveOrderTrigger>("MoveOrderTrigger")
+      .field("npcToMove", &MoveOrderTrigger::npcToMove)
+      .field("movePosition", &MoveOrderTrigger::movePosition)
+      .field("runToGoal", &MoveOrderTrigger::runToGoal)
+      .field("releaseLead", &MoveOrderTrigger::releaseLead)
+      .field("requireFollowed", &MoveOrderTrigger::requireFollowed)
+      .operation("Order", &MoveOrderTrigger::Order);
+  registry.declare<PatrolRoute>("PatrolRoute").field("waypoints", &PatrolRoute::waypoints);
+}
+
+}  // namespace engine::shooter
