@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/game_host.h"
+#include "app/script_runner.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/shooter/npc_roster.h"
+#include "platform/shooter/player_avatar.h"
+#include "platform/shooter/soldier_state.h"
+#include "platform/shooter/weapon_rack.h"
+#include "platform/shooter/weapon_unit.h"
+#include "temp_dir.h"
+
+namespace app {
+namespace {
+
+using engine::shooter::NpcRoster;
+using engine::shooter::PlayerAvatar;
+using engine::shooter::WeaponRack;
+using engine::shooter::WeaponUnit;
+
+// The test arena from the real data folder, run headless in a private save and cache folder.
+class ArenaSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("XDG_CACHE_HOME", cache_.path().c_str(), 1);
+    HostOptions options;
+    options.dataDir = std::filesystem::path(COMMANDO_SOURCE_DIR) / "data";
+    options.saveDir = save_.path();
+    host_ = std::make_unique<GameHost>(options);
+    engine::Log::setEcho(false);
+  }
+  void TearDown() override {
+    host_.reset();
+    unsetenv("XDG_CACHE_HOME");
+  }
+
+  void run(const std::string& script) {
+    std::ostringstream out;
+    std::ostringstream err;
+    ScriptRunner runner(*host_, out, err);
+    EXPECT_EQ(runner.run(script), ScriptRunner::kPassed) << err.str();
+  }
+
+  engine::GameObject* find(const std::string& path) { return host_->scenes().findByPath(path); }
+
+  WeaponRack* rack() {
+    engine::GameObject* player = find("/Player");
+    const PlayerAvatar* avatar = player != nullptr ? player->getComponent<PlayerAvatar>() : nullptr;
+    return avatar != nullptr ? avatar->weaponRack() : nullptr;
+  }
+
+  TempDir save_;
+  TempDir cache_;
+  std::unique_ptr<GameHost> host_;
+};
+
+TEST_F(ArenaSceneTest, LoadsCleanWithAnArmedPlayerAndThreeSoldiers) {
+  run("load-scene 9\nseconds 1\nexpect-scene 9\n");
+
+  for (const engine::LogLine& line : engine::Log::lines()) {
+    EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
+  }
+
+  WeaponRack* weapons = rack();
+  ASSERT_NE(weapons, nullptr);
+  EXPECT_EQ(weapons->currentWeaponNumber(), 1);
+  ASSERT_NE(weapons->currentWeapon(), nullptr);
+  EXPECT_TRUE(weapons->currentWeapon()->gameObject().activeInHierarchy());
+  EXPECT_NE(weapons->grenade.get(), nullptr);
+
+  engine::GameObject* manager = find("/NPC Manager");
+  ASSERT_NE(manager, nullptr);
+  const NpcRoster* roster = manager->getComponent<NpcRoster>();
+  ASSERT_NE(roster, nullptr);
+  ASSERT_EQ(roster->size(), 3u);
+  for (std::size_t i = 0; i < roster->size(); ++i) {
+    EXPECT_NE(roster->at(i), nullptr) << i;
+  }
+  for (const char* soldier : {"/Soldier1", "/Soldier2", "/Soldier3"}) {
+    engine::GameObject* head = find(std::string(soldier) + "/Model/Head");
+    ASSERT_NE(head, nullptr) << soldier;
+    EXPECT_EQ(WeaponUnit::bodyPartOf(*head), engine::shooter::BodyPart::Head) << soldier;
+  }
+}
+
+TEST_F(ArenaSceneTest, ThePlayerSwitchesFromTheMp5ToThePistol) {
+  run("load-scene 9\nseconds 1\n");
+  WeaponRack* weapons = rack();
+  ASSERT_NE(weapons, nullptr);
+  WeaponUnit* mp5 = weapons->currentWeapon();
+  ASSERT_NE(mp5, nullptr);
+
+  weapons->selectWeapon(0);
+  run("frames 2\n");
+  EXPECT_EQ(weapons->currentWeaponNumber(), 0);
+  ASSERT_NE(weapons->currentWeapon(), nullptr);
+  EXPECT_TRUE(weapons->currentWeapon()->gameObject().activeInHierarchy());
+  EXPECT_FALSE(mp5->gameObject().activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace app
