@@ -487,7 +487,7 @@ Outcome Commands::dumpLog() {
 
 namespace {
 
-constexpr CommandSpec kCommands[] = {
+constexpr CommandEntry kCommands[] = {
     {"frames", "N", 1, 1,
      [](Commands& c, Arguments& a) -> Action {
        const std::int64_t count = a.count(0);
@@ -601,14 +601,14 @@ constexpr CommandSpec kCommands[] = {
 
 }  // namespace
 
-std::span<const CommandSpec> commandTable() {
+std::span<const CommandEntry> commandTable() {
   return kCommands;
 }
 
-const CommandSpec* findCommand(std::string_view name) {
-  for (const CommandSpec& spec : kCommands) {
-    if (spec.name == name) {
-      return &spec;
+const CommandEntry* findCommand(std::string_view name) {
+  for (const CommandEntry& entry : kCommands) {
+    if (entry.name == name) {
+      return &entry;
     }
   }
   return nullptr;

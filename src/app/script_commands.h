@@ -88,7 +88,7 @@ class Commands {
 
 // One row of the command table: the name, the arguments it takes, and how to read them into an
 // Action. Adding a command is adding a row (and, usually, a method of Commands).
-struct CommandSpec {
+struct CommandEntry {
   std::string_view name;
   std::string_view arguments;  // as in "click PATH", for messages
   std::size_t minimum;
@@ -98,8 +98,8 @@ struct CommandSpec {
   Action (*bind)(Commands& commands, Arguments& arguments);
 };
 
-std::span<const CommandSpec> commandTable();
+std::span<const CommandEntry> commandTable();
 // Null for a name that is not a command.
-const CommandSpec* findCommand(std::string_view name);
+const CommandEntry* findCommand(std::string_view name);
 
 }  // namespace app

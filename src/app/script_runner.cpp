@@ -9,18 +9,18 @@ namespace {
 
 std::string commandNames() {
   std::string names;
-  for (const CommandSpec& spec : commandTable()) {
+  for (const CommandEntry& entry : commandTable()) {
     names += names.empty() ? "" : ", ";
-    names += spec.name;
+    names += entry.name;
   }
   return names;
 }
 
-std::string usage(const CommandSpec& spec) {
-  std::string text(spec.name);
-  if (!spec.arguments.empty()) {
+std::string usage(const CommandEntry& entry) {
+  std::string text(entry.name);
+  if (!entry.arguments.empty()) {
     text += ' ';
-    text += spec.arguments;
+    text += entry.arguments;
   }
   return text;
 }
@@ -49,25 +49,25 @@ int ScriptRunner::run(const Script& script) {
   std::vector<std::pair<const ScriptLine*, Action>> actions;
   actions.reserve(script.lines.size());
   for (const ScriptLine& line : script.lines) {
-    const CommandSpec* spec = findCommand(line.command());
-    if (spec == nullptr) {
+    const CommandEntry* entry = findCommand(line.command());
+    if (entry == nullptr) {
       return fail(line.number, line.text,
                   "expected a command (" + commandNames() + "), found " + line.command());
     }
     const std::size_t count = line.words.size() - 1;
-    if (count < spec->minimum || count > spec->maximum) {
+    if (count < entry->minimum || count > entry->maximum) {
       const std::string expected =
-          spec->minimum == spec->maximum
-              ? argumentCount(spec->minimum)
-              : std::to_string(spec->minimum) + " to " + argumentCount(spec->maximum);
+          entry->minimum == entry->maximum
+              ? argumentCount(entry->minimum)
+              : std::to_string(entry->minimum) + " to " + argumentCount(entry->maximum);
       return fail(
           line.number, line.text,
-          "expected " + expected + " (" + usage(*spec) + "), found " + std::to_string(count));
+          "expected " + expected + " (" + usage(*entry) + "), found " + std::to_string(count));
     }
     Arguments arguments(std::span<const std::string>(line.words).subspan(1));
-    Action action = spec->bind(commands_, arguments);
+    Action action = entry->bind(commands_, arguments);
     if (!arguments.ok()) {
-      return fail(line.number, line.text, arguments.error() + " (" + usage(*spec) + ")");
+      return fail(line.number, line.text, arguments.error() + " (" + usage(*entry) + ")");
     }
     actions.emplace_back(&line, std::move(action));
   }
