@@ -6,7 +6,7 @@
 #include "armory/store_purchasing_script.h"
 #include "armory/text_file_data_codec.h"
 #include "armory/weapon_selection.h"
-#include "armory/weapon_specs.h"
+#include "armory/weapon_loadout.h"
 #include "platform/engine/component_class.h"
 #include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/ui/ui_field_codecs.h"

@@ -1,4 +1,4 @@
-#include "armory/weapon_specs.h"
+#include "armory/weapon_loadout.h"
 
 #include <cmath>
 #include <cstdint>
