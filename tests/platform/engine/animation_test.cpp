@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "data_folder_fixture.h"
 #include "platform/engine/animation/animation_system.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/engine.h"
@@ -369,28 +370,9 @@ TEST(AnimatorControllerParse, MalformedControllersNameTheMember) {
   }
 }
 
-class AnimatorFilesTest : public ::testing::Test {
+class AnimatorFilesTest : public DataFolderFixture {
  protected:
-  void SetUp() override {
-    Log::setEcho(false);
-    Log::clear();
-    std::string pattern = (fs::temp_directory_path() / "commando-anim-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    fs::create_directories(folder_ / "animators");
-    paths_ = std::make_unique<Paths>(PathOptions{folder_, folder_ / "user", folder_ / "cache"});
-    Paths::setCurrent(paths_.get());
-  }
-  void TearDown() override {
-    Paths::setCurrent(nullptr);
-    fs::remove_all(folder_);
-  }
-  void write(const std::string& name, const std::string& text) {
-    std::ofstream(folder_ / "animators" / (name + ".json")) << text;
-  }
-
-  fs::path folder_;
-  std::unique_ptr<Paths> paths_;
+  AnimatorFilesTest() : DataFolderFixture("animators") {}
 };
 
 TEST_F(AnimatorFilesTest, ControllersLoadOnceByNameAndBadFilesAreReportedOnce) {

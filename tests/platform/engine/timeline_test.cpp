@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data_folder_fixture.h"
 #include "platform/engine/animation/animation_system.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -309,28 +310,9 @@ TEST(TimelineAssetParse, MalformedTimelinesNameTheMember) {
   }
 }
 
-class TimelineFilesTest : public ::testing::Test {
+class TimelineFilesTest : public DataFolderFixture {
  protected:
-  void SetUp() override {
-    Log::setEcho(false);
-    Log::clear();
-    std::string pattern = (fs::temp_directory_path() / "commando-timeline-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    fs::create_directories(folder_ / "timelines");
-    paths_ = std::make_unique<Paths>(PathOptions{folder_, folder_ / "user", folder_ / "cache"});
-    Paths::setCurrent(paths_.get());
-  }
-  void TearDown() override {
-    Paths::setCurrent(nullptr);
-    fs::remove_all(folder_);
-  }
-  void write(const std::string& name, const std::string& text) {
-    std::ofstream(folder_ / "timelines" / (name + ".json")) << text;
-  }
-
-  fs::path folder_;
-  std::unique_ptr<Paths> paths_;
+  TimelineFilesTest() : DataFolderFixture("timelines") {}
 };
 
 TEST_F(TimelineFilesTest, TimelinesLoadByNameAndSceneFieldsSetThePlayer) {
