@@ -7,13 +7,18 @@
 namespace game {
 
 // One key of the settings store read and written like a variable. Without a store every read
-// gives 0 and writes are dropped, so a screen never crashes on a missing store.
+// gives 0 and writes are dropped, so a screen never crashes on a missing store. A read is kept
+// until the store changes, so screens may read every frame without querying the store.
 class StoredInt {
  public:
   explicit constexpr StoredInt(const char* key) : key_(key) {}
   std::int32_t get() const {
-    engine::SettingsStore* store = engine::SettingsStore::current();
-    return store != nullptr ? store->getInt(key_) : 0;
+    if (revision_ != engine::SettingsStore::revision()) {
+      engine::SettingsStore* store = engine::SettingsStore::current();
+      value_ = store != nullptr ? store->getInt(key_) : 0;
+      revision_ = engine::SettingsStore::revision();
+    }
+    return value_;
   }
   void set(std::int32_t value) const {
     if (engine::SettingsStore* store = engine::SettingsStore::current()) {
@@ -29,14 +34,20 @@ class StoredInt {
 
  private:
   const char* key_;
+  mutable std::uint64_t revision_ = 0;
+  mutable std::int32_t value_ = 0;
 };
 
 class StoredFloat {
  public:
   explicit constexpr StoredFloat(const char* key) : key_(key) {}
   float get() const {
-    engine::SettingsStore* store = engine::SettingsStore::current();
-    return store != nullptr ? store->getFloat(key_) : 0.0f;
+    if (revision_ != engine::SettingsStore::revision()) {
+      engine::SettingsStore* store = engine::SettingsStore::current();
+      value_ = store != nullptr ? store->getFloat(key_) : 0.0f;
+      revision_ = engine::SettingsStore::revision();
+    }
+    return value_;
   }
   void set(float value) const {
     if (engine::SettingsStore* store = engine::SettingsStore::current()) {
@@ -52,6 +63,8 @@ class StoredFloat {
 
  private:
   const char* key_;
+  mutable std::uint64_t revision_ = 0;
+  mutable float value_ = 0;
 };
 
 }  // namespace game

@@ -103,5 +103,21 @@ TEST_F(ProgressStoreTest, OutOfRangeValuesPassThroughUnchanged) {
   EXPECT_EQ(GameVariables::ChapterNumber.get(), 5);
 }
 
+TEST_F(ProgressStoreTest, AKeptReadFollowsEveryChangeOfTheStore) {
+  GameVariables::Coins = 500;
+  EXPECT_EQ(GameVariables::Coins.get(), 500);
+  store_.setInt("Coins", 7);
+  EXPECT_EQ(GameVariables::Coins.get(), 7) << "a write behind the property's back";
+  store_.deleteKey("Coins");
+  EXPECT_EQ(GameVariables::Coins.get(), 0);
+
+  engine::SettingsStore other;
+  other.setInt("Coins", 42);
+  engine::SettingsStore::setCurrent(&other);
+  EXPECT_EQ(GameVariables::Coins.get(), 42) << "another store put in place";
+  engine::SettingsStore::setCurrent(&store_);
+  EXPECT_EQ(GameVariables::Coins.get(), 0);
+}
+
 }  // namespace
 }  // namespace game

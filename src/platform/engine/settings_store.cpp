@@ -89,6 +89,7 @@ SettingsStore::~SettingsStore() {
   if (currentStore == this) {
     currentStore = nullptr;
   }
+  ++revision_;
   close();
 }
 
@@ -98,9 +99,11 @@ SettingsStore* SettingsStore::current() {
 
 void SettingsStore::setCurrent(SettingsStore* store) {
   currentStore = store;
+  ++revision_;
 }
 
 void SettingsStore::open(const fs::path& file) {
+  ++revision_;
   close();
   std::string reason;
   OpenResult result = tryOpen(file, reason);
@@ -305,6 +308,7 @@ void SettingsStore::setInt(std::string_view key, std::int32_t value) {
   sqlite3_bind_text(set_.get(), 2, kindName(SettingKind::Int), -1, SQLITE_STATIC);
   sqlite3_bind_int(set_.get(), 3, value);
   run(set_.get(), "writing", key);
+  ++revision_;
 }
 
 void SettingsStore::setFloat(std::string_view key, float value) {
@@ -315,6 +319,7 @@ void SettingsStore::setFloat(std::string_view key, float value) {
   sqlite3_bind_text(set_.get(), 2, kindName(SettingKind::Float), -1, SQLITE_STATIC);
   sqlite3_bind_double(set_.get(), 3, static_cast<double>(value));
   run(set_.get(), "writing", key);
+  ++revision_;
 }
 
 bool SettingsStore::hasKey(std::string_view key) {
@@ -336,6 +341,7 @@ void SettingsStore::deleteKey(std::string_view key) {
   }
   bindKey(delete_.get(), key);
   run(delete_.get(), "deleting", key);
+  ++revision_;
 }
 
 void SettingsStore::deleteAll() {
@@ -343,6 +349,7 @@ void SettingsStore::deleteAll() {
     return;
   }
   run(deleteAll_.get(), "deleting all keys", {});
+  ++revision_;
 }
 
 std::vector<SettingEntry> SettingsStore::entries() {

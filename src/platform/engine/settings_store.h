@@ -69,7 +69,13 @@ class SettingsStore {
   static SettingsStore* current();
   static void setCurrent(SettingsStore* store);
 
+  // Goes up with every change of any store's contents and of the current store, so a reader can
+  // keep a value until the revision moves (per-frame reads then cost no query).
+  static std::uint64_t revision() { return revision_; }
+
  private:
+  static inline std::uint64_t revision_ = 1;
+
   struct DatabaseCloser {
     void operator()(sqlite3* db) const;
   };
