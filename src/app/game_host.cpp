@@ -3,6 +3,7 @@
 #include "app/collider_nav_geometry.h"
 #include "app/engine_modules.h"
 #include "app/game_modules.h"
+#include "platform/engine/input/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_file/prefab_library.h"
 
@@ -33,6 +34,9 @@ GameHost::GameHost(const HostOptions& options)
   engine::SettingsStore::setCurrent(&store_);
   engine::KitSettings::setCurrent(&kitSettings_);
   engine::PrefabLibrary::setCurrent(&sceneSource_.prefabs());
+  // Input is process-wide: a run starts with nothing held.
+  engine::Input::reset();
+  input_ = std::make_unique<engine::InputSystem>(engine_);
   physics_ = engine::physics::installPhysics(engine_);
   navigation_ = engine::installNavigation(engine_);
   navigation_->addGeometryProvider(collectColliderGeometry);
@@ -56,6 +60,7 @@ GameHost::~GameHost() {
   services_.reset();
   navigation_.reset();
   physics_.reset();
+  input_.reset();
   engine::PrefabLibrary::setCurrent(nullptr);
   engine::KitSettings::setCurrent(nullptr);
   engine::SettingsStore::setCurrent(nullptr);

@@ -6,6 +6,7 @@
 #include "app/host_options.h"
 #include "platform/engine/app_settings.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/input/input_system.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/scene_file/json_scene_source.h"
 #include "platform/engine/settings_store.h"
@@ -39,6 +40,8 @@ class GameHost {
   }
   // Who runs a frame when the host is told to: a window draws as well; empty runs the engine.
   void setFrameDriver(std::function<void(double)> driver) { frameDriver_ = std::move(driver); }
+  // The host commits the engine's input each frame until a window takes that over.
+  void handInputToWindow() { input_.reset(); }
 
   engine::Engine& engine() { return engine_; }
   engine::SceneManager& scenes() { return engine_.scenes(); }
@@ -59,6 +62,7 @@ class GameHost {
   std::unique_ptr<engine::physics::PhysicsWorld> physics_;
   std::unique_ptr<engine::NavSystem> navigation_;
   std::unique_ptr<engine::LocalKitServices> services_;
+  std::unique_ptr<engine::InputSystem> input_;
   std::function<void(double)> frameDriver_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "app/script.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/input/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui/button.h"
@@ -390,6 +391,17 @@ Outcome Commands::loadScene(int buildIndex) {
   return Outcome::fail(failure);
 }
 
+Outcome Commands::holdButton(const std::string& name, bool held) {
+  engine::Input::feed().setButton(engine::Input::button(name), engine::InputSource::Controller,
+                                  held);
+  return Outcome::pass();
+}
+
+Outcome Commands::holdAxis(const std::string& name, float value) {
+  engine::Input::feed().setAxis(engine::Input::axis(name), engine::InputSource::Controller, value);
+  return Outcome::pass();
+}
+
 Outcome Commands::closeAd() {
   return host_.services().ads().closeShownAd()
              ? Outcome::pass()
@@ -585,6 +597,21 @@ constexpr CommandEntry kCommands[] = {
      [](Commands& c, Arguments&) -> Action { return [&c] { return c.dumpPrefs(); }; }},
     {"dump-log", "", 0, 0,
      [](Commands& c, Arguments&) -> Action { return [&c] { return c.dumpLog(); }; }},
+    {"hold", "BUTTON on|off", 2, 2,
+     [](Commands& c, Arguments& a) -> Action {
+       const std::string name = a.text(0);
+       const bool held = a.choice(1, "on", "off");
+       return [&c, name, held] { return c.holdButton(name, held); };
+     }},
+    {"axis", "NAME VALUE", 2, 2,
+     [](Commands& c, Arguments& a) -> Action {
+       const std::string name = a.text(0);
+       const float value = a.floatNumber(1);
+       if (value < -1.0f || value > 1.0f) {
+         a.fail(1, "a value from -1 to 1");
+       }
+       return [&c, name, value] { return c.holdAxis(name, value); };
+     }},
     {"close-ad", "", 0, 0,
      [](Commands& c, Arguments&) -> Action { return [&c] { return c.closeAd(); }; }},
     {"click-ad", "", 0, 0,

@@ -67,6 +67,11 @@ class Commands {
   Outcome clickAd();
   Outcome expectAd(const std::string& kind);
 
+  // The game's named input as a player would hold it: a button held or let go, an axis held at a
+  // value (a stick), until changed.
+  Outcome holdButton(const std::string& name, bool held);
+  Outcome holdAxis(const std::string& name, float value);
+
   Outcome dumpTree();
   Outcome dumpPrefs();
   Outcome dumpLog();

@@ -19,6 +19,7 @@ std::optional<int> runWindowed(GameHost& host, const Options& options,
     engine::Log::info(error + ": running headless");
     return std::nullopt;
   }
+  host.handInputToWindow();
   window->setAdService(&host.services().ads());
   if (!options.script.empty()) {
     // The script drives the frames; each one is drawn in the window too.

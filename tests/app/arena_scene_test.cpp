@@ -15,6 +15,7 @@
 #include "platform/shooter/soldier_state.h"
 #include "platform/shooter/weapon_rack.h"
 #include "platform/shooter/weapon_unit.h"
+#include "state/game_variables.h"
 #include "temp_dir.h"
 
 namespace app {
@@ -103,6 +104,22 @@ TEST_F(ArenaSceneTest, ThePlayerSwitchesFromTheMp5ToThePistol) {
   ASSERT_NE(weapons->currentWeapon(), nullptr);
   EXPECT_TRUE(weapons->currentWeapon()->gameObject().activeInHierarchy());
   EXPECT_FALSE(mp5->gameObject().activeInHierarchy());
+}
+
+TEST_F(ArenaSceneTest, AScriptHoldingFireEmptiesMagazineRoundsIntoTheLevelCounter) {
+  run("load-scene 9\nseconds 1\n");
+  WeaponRack* weapons = rack();
+  ASSERT_NE(weapons, nullptr);
+  WeaponUnit* gun = weapons->currentWeapon();
+  ASSERT_NE(gun, nullptr);
+  const int before = game::PlayerStats::GunAmmoUsed;
+  const int clip = gun->roundsInClip;
+  run("hold Fire1 on\nseconds 0.5\nhold Fire1 off\nframes 2\n");
+  EXPECT_GT(game::PlayerStats::GunAmmoUsed, before) << "the held button fired the gun";
+  EXPECT_EQ(game::PlayerStats::GunAmmoUsed - before, clip - gun->roundsInClip);
+  const int after = game::PlayerStats::GunAmmoUsed;
+  run("seconds 0.5\n");
+  EXPECT_EQ(game::PlayerStats::GunAmmoUsed, after) << "letting go stops the fire";
 }
 
 }  // namespace
