@@ -66,61 +66,47 @@ enum class AdSize {
 
 enum class AdPosition { Top, Bottom };
 
-// A strip ad that stays on screen over the game. Once loaded it shows unless hidden.
-class BannerView {
+// What every kind of ad offers: its ad unit, a load, showing it, and the events of a load and a
+// showing.
+class AdObject {
  public:
-  virtual ~BannerView() = default;
+  virtual ~AdObject() = default;
 
   virtual const std::string& adUnitId() const = 0;
   virtual void loadAd(const AdRequest& request) = 0;
   virtual bool isLoaded() const = 0;
   virtual void show() = 0;
+
+  AdEvent<> onAdLoaded;
+  AdEvent<const AdError&> onAdFailedToLoad;
+  AdEvent<> onAdOpening;
+  AdEvent<> onAdClosed;
+};
+
+// A strip ad that stays on screen over the game. Once loaded it shows unless hidden.
+class BannerView : public AdObject {
+ public:
   virtual void hide() = 0;
   // Takes the banner off the screen for good; it raises no event after this.
   virtual void destroy() = 0;
 
-  AdEvent<> onAdLoaded;
-  AdEvent<const AdError&> onAdFailedToLoad;
-  AdEvent<> onAdOpening;
-  AdEvent<> onAdClosed;
   AdEvent<> onAdLeavingApplication;
 };
 
-// A full-screen ad that the player closes. It shows once per load.
-class InterstitialAd {
+// A full-screen ad that the player closes. It shows once per load; show does nothing unless it
+// is loaded.
+class InterstitialAd : public AdObject {
  public:
-  virtual ~InterstitialAd() = default;
-
-  virtual const std::string& adUnitId() const = 0;
-  virtual void loadAd(const AdRequest& request) = 0;
-  virtual bool isLoaded() const = 0;
-  // Does nothing unless loaded.
-  virtual void show() = 0;
   virtual void destroy() = 0;
 
-  AdEvent<> onAdLoaded;
-  AdEvent<const AdError&> onAdFailedToLoad;
-  AdEvent<> onAdOpening;
-  AdEvent<> onAdClosed;
   AdEvent<> onAdLeavingApplication;
 };
 
-// A full-screen video that pays a reward when watched to its end. It shows once per load.
-class RewardedAd {
+// A full-screen video that pays a reward when watched to its end. It shows once per load;
+// showing one that is not loaded raises onAdFailedToShow.
+class RewardedAd : public AdObject {
  public:
-  virtual ~RewardedAd() = default;
-
-  virtual const std::string& adUnitId() const = 0;
-  virtual void loadAd(const AdRequest& request) = 0;
-  virtual bool isLoaded() const = 0;
-  // Without a loaded video this raises onAdFailedToShow.
-  virtual void show() = 0;
-
-  AdEvent<> onAdLoaded;
-  AdEvent<const AdError&> onAdFailedToLoad;
-  AdEvent<> onAdOpening;
   AdEvent<const AdError&> onAdFailedToShow;
-  AdEvent<> onAdClosed;
   AdEvent<const AdReward&> onUserEarnedReward;
 };
 

@@ -248,18 +248,32 @@ void withCore(const Ad& ad, F&& action) {
   }
 }
 
-class Banner final : public BannerView, public Ad {
+// The loading and the common events, the same for every kind of ad.
+template <class Public>
+class LocalAd : public Public, public Ad {
  public:
-  Banner(std::weak_ptr<Core> owner, std::string adUnit, AdPosition at)
-      : Ad(std::move(owner), Kind::Banner, std::move(adUnit)) {
-    position = at;
-  }
+  LocalAd(std::weak_ptr<Core> owner, Kind adKind, std::string adUnit)
+      : Ad(std::move(owner), adKind, std::move(adUnit)) {}
 
   const std::string& adUnitId() const override { return unit; }
   void loadAd(const AdRequest& request) override {
     withCore(*this, [&](Core& c) { c.load(*this, request); });
   }
   bool isLoaded() const override { return state == State::Loaded; }
+
+  void raiseLoaded() override { this->onAdLoaded.raise(); }
+  void raiseFailedToLoad(const AdError& error) override { this->onAdFailedToLoad.raise(error); }
+  void raiseOpening() override { this->onAdOpening.raise(); }
+  void raiseClosed() override { this->onAdClosed.raise(); }
+};
+
+class Banner final : public LocalAd<BannerView> {
+ public:
+  Banner(std::weak_ptr<Core> owner, std::string adUnit, AdPosition at)
+      : LocalAd(std::move(owner), Kind::Banner, std::move(adUnit)) {
+    position = at;
+  }
+
   void show() override {
     withCore(*this, [&](Core& c) {
       if (state == State::Destroyed) {
@@ -282,23 +296,14 @@ class Banner final : public BannerView, public Ad {
     withCore(*this, [&](Core& c) { c.destroy(*this); });
   }
 
-  void raiseLoaded() override { onAdLoaded.raise(); }
-  void raiseFailedToLoad(const AdError& error) override { onAdFailedToLoad.raise(error); }
-  void raiseOpening() override { onAdOpening.raise(); }
-  void raiseClosed() override { onAdClosed.raise(); }
   void raiseLeavingApplication() override { onAdLeavingApplication.raise(); }
 };
 
-class Interstitial final : public InterstitialAd, public Ad {
+class Interstitial final : public LocalAd<InterstitialAd> {
  public:
   Interstitial(std::weak_ptr<Core> owner, std::string adUnit)
-      : Ad(std::move(owner), Kind::Interstitial, std::move(adUnit)) {}
+      : LocalAd(std::move(owner), Kind::Interstitial, std::move(adUnit)) {}
 
-  const std::string& adUnitId() const override { return unit; }
-  void loadAd(const AdRequest& request) override {
-    withCore(*this, [&](Core& c) { c.load(*this, request); });
-  }
-  bool isLoaded() const override { return state == State::Loaded; }
   void show() override {
     const std::shared_ptr<Ad> self = shared_from_this();
     withCore(*this, [&](Core& c) {
@@ -313,23 +318,14 @@ class Interstitial final : public InterstitialAd, public Ad {
     withCore(*this, [&](Core& c) { c.destroy(*this); });
   }
 
-  void raiseLoaded() override { onAdLoaded.raise(); }
-  void raiseFailedToLoad(const AdError& error) override { onAdFailedToLoad.raise(error); }
-  void raiseOpening() override { onAdOpening.raise(); }
-  void raiseClosed() override { onAdClosed.raise(); }
   void raiseLeavingApplication() override { onAdLeavingApplication.raise(); }
 };
 
-class Rewarded final : public RewardedAd, public Ad {
+class Rewarded final : public LocalAd<RewardedAd> {
  public:
   Rewarded(std::weak_ptr<Core> owner, std::string adUnit)
-      : Ad(std::move(owner), Kind::Rewarded, std::move(adUnit)) {}
+      : LocalAd(std::move(owner), Kind::Rewarded, std::move(adUnit)) {}
 
-  const std::string& adUnitId() const override { return unit; }
-  void loadAd(const AdRequest& request) override {
-    withCore(*this, [&](Core& c) { c.load(*this, request); });
-  }
-  bool isLoaded() const override { return state == State::Loaded; }
   void show() override {
     const std::shared_ptr<Ad> self = shared_from_this();
     withCore(*this, [&](Core& c) {
@@ -343,10 +339,6 @@ class Rewarded final : public RewardedAd, public Ad {
     });
   }
 
-  void raiseLoaded() override { onAdLoaded.raise(); }
-  void raiseFailedToLoad(const AdError& error) override { onAdFailedToLoad.raise(error); }
-  void raiseOpening() override { onAdOpening.raise(); }
-  void raiseClosed() override { onAdClosed.raise(); }
   void raiseReward(const AdReward& reward) override { onUserEarnedReward.raise(reward); }
 };
 
