@@ -8,6 +8,7 @@
 
 #include "app/game_host.h"
 #include "app/script_runner.h"
+#include "game_scene_fixture.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/shooter/npc_roster.h"
@@ -27,27 +28,9 @@ using engine::shooter::WeaponRack;
 using engine::shooter::WeaponUnit;
 
 // The test arena from the real data folder, run headless in a private save and cache folder.
-class ArenaSceneTest : public ::testing::Test {
+class ArenaSceneTest : public GameSceneFixture {
  protected:
-  void SetUp() override {
-    setenv("XDG_CACHE_HOME", cache_.path().c_str(), 1);
-    HostOptions options;
-    options.dataDir = std::filesystem::path(COMMANDO_SOURCE_DIR) / "data";
-    options.saveDir = save_.path();
-    host_ = std::make_unique<GameHost>(options);
-    engine::Log::setEcho(false);
-  }
-  void TearDown() override {
-    host_.reset();
-    unsetenv("XDG_CACHE_HOME");
-  }
-
-  void run(const std::string& script) {
-    std::ostringstream out;
-    std::ostringstream err;
-    ScriptRunner runner(*host_, out, err);
-    EXPECT_EQ(runner.run(script), ScriptRunner::kPassed) << err.str();
-  }
+  void SetUp() override { startHost(); }
 
   engine::GameObject* find(const std::string& path) { return host_->scenes().findByPath(path); }
 
@@ -56,10 +39,6 @@ class ArenaSceneTest : public ::testing::Test {
     const PlayerAvatar* avatar = player != nullptr ? player->getComponent<PlayerAvatar>() : nullptr;
     return avatar != nullptr ? avatar->weaponRack() : nullptr;
   }
-
-  TempDir save_;
-  TempDir cache_;
-  std::unique_ptr<GameHost> host_;
 };
 
 TEST_F(ArenaSceneTest, LoadsCleanWithAnArmedPlayerAndThreeSoldiers) {

@@ -17,6 +17,7 @@
 #include "armory/guns_update_handler.h"
 #include "armory/store_purchasing_script.h"
 #include "armory/weapon_selection.h"
+#include "game_scene_fixture.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_file/prefab_library.h"
@@ -53,7 +54,7 @@ void writeFile(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 
-class ArmorySceneTest : public ::testing::Test {
+class ArmorySceneTest : public GameSceneFixture {
  protected:
   void SetUp() override { start(); }
   void TearDown() override {
@@ -63,12 +64,7 @@ class ArmorySceneTest : public ::testing::Test {
 
   // A new run of the game on the same save folder.
   void start() {
-    host_.reset();
-    HostOptions options;
-    options.dataDir = dataDir();
-    options.saveDir = save_.path();
-    host_ = std::make_unique<GameHost>(options);
-    engine::Log::setEcho(false);
+    startHost();
     // The catalogue belongs to the scene that starts the game; without one there, it is made
     // from its prefab the same way.
     if (game::FileHandling::THIS == nullptr) {
@@ -78,14 +74,6 @@ class ArmorySceneTest : public ::testing::Test {
     ASSERT_NE(game::FileHandling::THIS, nullptr);
   }
 
-  void run(const std::string& script) {
-    std::ostringstream out;
-    std::ostringstream err;
-    ScriptRunner runner(*host_, out, err);
-    EXPECT_EQ(runner.run(script), ScriptRunner::kPassed) << err.str() << out.str();
-  }
-
-  static fs::path dataDir() { return fs::path(COMMANDO_SOURCE_DIR) / "data"; }
   fs::path savedFile(int gun) const {
     return save_.path() / "WeaponData" / game::FileHandling::fileName(gun);
   }
@@ -97,9 +85,6 @@ class ArmorySceneTest : public ::testing::Test {
     EXPECT_NE(object, nullptr) << path;
     return object != nullptr ? object->getComponent<engine::Slider>()->value() : -1.0f;
   }
-
-  TempDir save_;
-  std::unique_ptr<GameHost> host_;
 };
 
 TEST_F(ArmorySceneTest, FirstEntryShowsThePistolOwnedAndOnlyTheMp5CanStart) {

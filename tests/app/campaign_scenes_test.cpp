@@ -16,6 +16,7 @@
 #include "campaign/game_manager.h"
 #include "campaign/level_selection_panel.h"
 #include "campaign/start_game_rule.h"
+#include "game_scene_fixture.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object_table.h"
@@ -43,7 +44,7 @@ std::string levelPath(int chapter, int level) {
 }
 
 // The game's own scenes, run headless from a fresh store in a private save and cache folder.
-class CampaignScenesTest : public ::testing::Test {
+class CampaignScenesTest : public GameSceneFixture {
  protected:
   void SetUp() override {
     // A new run: nothing chosen yet and no persistent players made.
@@ -52,24 +53,7 @@ class CampaignScenesTest : public ::testing::Test {
     GameVariables::HomeCheck = false;
     GameVariables::OnceCreateMusic = false;
     GameVariables::OnceCreateSound = false;
-    setenv("XDG_CACHE_HOME", cache_.path().c_str(), 1);
-    HostOptions options;
-    options.dataDir = std::filesystem::path(COMMANDO_SOURCE_DIR) / "data";
-    options.saveDir = save_.path();
-    host_ = std::make_unique<GameHost>(options);
-    engine::Log::setEcho(false);
-  }
-  void TearDown() override {
-    host_.reset();
-    unsetenv("XDG_CACHE_HOME");
-  }
-
-  // Runs a script; a failure fails the test with the runner's message.
-  void run(const std::string& script) {
-    std::ostringstream out;
-    std::ostringstream err;
-    ScriptRunner runner(*host_, out, err);
-    EXPECT_EQ(runner.run(script), ScriptRunner::kPassed) << err.str();
+    startHost();
   }
 
   // The chapter screen with the given store, once its tiles have been revealed.
@@ -94,10 +78,6 @@ class CampaignScenesTest : public ::testing::Test {
     const engine::SpriteRef& sprite = component<engine::Image>(path).sprite();
     return sprite != nullptr ? sprite->name : "none";
   }
-
-  TempDir save_;
-  TempDir cache_;
-  std::unique_ptr<GameHost> host_;
 };
 
 TEST_F(CampaignScenesTest, SplashShowsTheTitleForSixSecondsThenTheMainMenu) {

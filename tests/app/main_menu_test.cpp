@@ -15,6 +15,7 @@
 #include "frontend/sound_manager.h"
 #include "frontend/toast_controller.h"
 #include "frontend/ui_manager.h"
+#include "game_scene_fixture.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/app_settings.h"
 #include "platform/engine/audio/audio_source.h"
@@ -38,7 +39,7 @@ namespace {
 
 // The real main menu (scene 1) on the real data folder, with a fresh store, and recorders in
 // place of the opener, the share sheet and the Android bridge.
-class MainMenuTest : public ::testing::Test {
+class MainMenuTest : public GameSceneFixture {
  protected:
   void SetUp() override { start(); }
   void TearDown() override {
@@ -50,11 +51,7 @@ class MainMenuTest : public ::testing::Test {
   void start() {
     host_.reset();
     uninstallRecorders();
-    HostOptions options;
-    options.dataDir = std::filesystem::path(COMMANDO_SOURCE_DIR) / "data";
-    options.saveDir = save_.path();
-    host_ = std::make_unique<GameHost>(options);
-    engine::Log::setEcho(false);
+    startHost();
     shares_ = std::make_unique<engine::RecordingShareSheet>(pictures_.path());
     android_ = std::make_unique<engine::RecordingAndroidRuntime>(&host_->services().android());
     engine::AppServices::setOpener(&opener_);
@@ -74,14 +71,6 @@ class MainMenuTest : public ::testing::Test {
     }
   }
 
-  // Runs a script and reports its failure as a test failure.
-  void run(const std::string& script) {
-    std::ostringstream out;
-    std::ostringstream err;
-    ScriptRunner runner(*host_, out, err);
-    EXPECT_EQ(runner.run(script), ScriptRunner::kPassed) << err.str();
-  }
-
   engine::GameObject& object(std::string_view path) {
     engine::GameObject* found = host_->scenes().findByPath(path);
     EXPECT_NE(found, nullptr) << path;
@@ -99,9 +88,7 @@ class MainMenuTest : public ::testing::Test {
   }
   std::string appId() { return host_->settings().applicationIdentifier(); }
 
-  TempDir save_;
   TempDir pictures_;
-  std::unique_ptr<GameHost> host_;
   engine::RecordingUrlOpener opener_;
   std::unique_ptr<engine::RecordingShareSheet> shares_;
   std::unique_ptr<engine::RecordingAndroidRuntime> android_;
