@@ -1,129 +1,46 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
-#include <filesystem>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/engine/animation/animator.h"
+#include "game_scene_fixture.h"
 #include "platform/engine/audio/audio_source.h"
-#include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/graphics/register_graphics.h"
-#include "platform/engine/input/input.h"
-#include "platform/engine/input/input_system.h"
 #include "platform/engine/log.h"
-#include "platform/engine/scene.h"
-#include "platform/engine/scene_file/json_scene_source.h"
-#include "platform/engine/scene_file/prefab_library.h"
-#include "platform/engine/timeline/timeline_player.h"
-#include "platform/engine/ui/register_ui.h"
-#include "platform/kits/register_kits.h"
-#include "platform/kits/touch_controls_register.h"
-#include "platform/nav/nav_geometry.h"
 #include "platform/nav/nav_mesh_agent.h"
-#include "platform/nav/nav_registration.h"
-#include "platform/nav/nav_system.h"
-#include "platform/physics/box_collider.h"
-#include "platform/physics/physics_components.h"
-#include "platform/physics/physics_world.h"
+#include "platform/shooter/damage.h"
 #include "platform/shooter/explosive_prop.h"
 #include "platform/shooter/npc_gunner.h"
 #include "platform/shooter/npc_roster.h"
 #include "platform/shooter/npc_vitals.h"
 #include "platform/shooter/patrol_route.h"
 #include "platform/shooter/player_avatar.h"
-#include "platform/shooter/register_npc.h"
-#include "platform/shooter/register_player.h"
-#include "platform/shooter/register_weapons.h"
 #include "platform/shooter/shooter_hooks.h"
 #include "platform/shooter/soldier_state.h"
 
 namespace engine::shooter {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kArena = 9;
-constexpr double kFrame = 1.0 / 60.0;
+constexpr const char* kPlayer = "/PlayerRig/Player";
 
-// The navigation mesh from the arena's solid boxes, as the game feeds it from colliders.
-void addBoxes(const GameObject& object, NavGeometry& geometry) {
-  if (!object.activeInHierarchy()) {
-    return;
-  }
-  if (auto* box = object.getComponent<physics::BoxCollider>();
-      box != nullptr && !box->isTrigger() && box->attachedRigidbody() == nullptr) {
-    geometry.addBox(object.transform().localToWorldMatrix(), box->center(), box->size(),
-                    object.layer());
-  }
-  for (const auto& child : object.children()) {
-    addBoxes(*child, geometry);
-  }
-}
-
-// The game's data folder with the framework's components, physics and navigation, as the game
-// runs it; the arena loaded by its build index.
-class ArenaTest : public ::testing::Test {
+// The arena from the game's data folder, as the game runs it, with the framework's hooks saved
+// and put back around each test.
+class ArenaTest : public app::GameSceneFixture {
  protected:
-  ArenaTest() : source_(fs::path(COMMANDO_SOURCE_DIR) / "data"), input_(engine_) {
-    Log::setEcho(false);
-    Log::clear();
-    Input::reset();
-    savedHooks_ = std::exchange(ShooterHooks::current(), ShooterHooks{});
-    registerUiComponents();
-    registerAnimationComponents();
-    registerAudioComponents();
-    registerTimelineComponents();
-    registerGraphicsComponents();
-    registerKitComponents();
-    registerTouchControlComponents();
-    physics::registerPhysicsComponents();
-    registerNavComponents();
-    registerNpcComponents();
-    registerPlayerComponents();
-    registerWeaponComponents();
-    std::string pattern = (fs::temp_directory_path() / "commando-arena-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) {
-      cache_ = pattern;
-    }
-    NavSettings settings;
-    settings.cacheDir = cache_;
-    physics_ = physics::installPhysics(engine_);
-    nav_ = installNavigation(engine_, settings);
-    nav_->addGeometryProvider([](const Scene& scene, NavGeometry& geometry) {
-      for (const auto& root : scene.roots()) {
-        addBoxes(*root, geometry);
-      }
-    });
-    PrefabLibrary::setCurrent(&source_.prefabs());
-    engine_.scenes().setSource(&source_);
-    engine_.scenes().setBlockingAsyncLoads(true);
-    engine_.scenes().loadScene(kArena);
-    frames(2);
+  ArenaTest() : savedHooks_(ShooterHooks::current()) {
+    startHost();
+    run("load-scene 9\nframes 1\n");
   }
-  ~ArenaTest() override {
-    engine_.scenes().unloadAll();
-    engine_.lifecycle().flushDestroyed();
-    PrefabLibrary::setCurrent(nullptr);
-    nav_.reset();
-    physics_.reset();
-    ShooterHooks::current() = std::move(savedHooks_);
-    std::error_code ignored;
-    fs::remove_all(cache_, ignored);
-  }
+  ~ArenaTest() override { ShooterHooks::current() = std::move(savedHooks_); }
 
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) {
-      engine_.frame(kFrame);
-    }
-  }
-  void seconds(double s) { frames(static_cast<int>(s / kFrame + 0.5)); }
+  void frames(int count) { run("frames " + std::to_string(count) + "\n"); }
+  void seconds(double s) { run("seconds " + std::to_string(s) + "\n"); }
 
   GameObject& find(const std::string& path) {
-    GameObject* found = engine_.scenes().findByPath(path);
+    GameObject* found = host_->scenes().findByPath(path);
     EXPECT_NE(found, nullptr) << path;
     return *found;
   }
@@ -134,29 +51,23 @@ class ArenaTest : public ::testing::Test {
   void kill(SoldierState& s) {
     DamageInfo shot;
     shot.amount = 200;
-    shot.attacker = &find("/Player");
+    shot.attacker = &find(kPlayer);
     shot.direction = {0, 0, 1};
     s.gameObject().getComponent<NpcVitals>()->ApplyDamage(shot);
   }
 
-  Engine engine_;
-  JsonSceneSource source_;
-  InputSystem input_;
-  fs::path cache_;
-  std::unique_ptr<physics::PhysicsWorld> physics_;
-  std::unique_ptr<NavSystem> nav_;
   ShooterHooks savedHooks_;
 };
 
 TEST_F(ArenaTest, LoadsWithThreeSoldiersOnTheRouteStandingStill) {
-  ASSERT_EQ(engine_.scenes().activeBuildIndex(), kArena);
+  ASSERT_EQ(host_->scenes().activeBuildIndex(), kArena);
   for (const LogLine& line : Log::lines()) {
     EXPECT_NE(line.level, LogLevel::Error) << line.text;
   }
   ASSERT_EQ(roster().size(), 3u);
   const PatrolRoute& route = *find("/PatrolRoute").getComponent<PatrolRoute>();
   ASSERT_EQ(route.waypointCount(), 3u);
-  GameObject& player = find("/Player");
+  GameObject& player = find(kPlayer);
   std::vector<Vector3> posts;
   for (int i = 1; i <= 3; ++i) {
     SoldierState& s = soldier(i);
@@ -205,7 +116,7 @@ TEST_F(ArenaTest, SoldiersDieAndTheLastOfThePhaseClearsTheArena) {
 TEST_F(ArenaTest, ASoldierShootsThePlayer) {
   ShooterHooks::current().effectsVolume = [] { return 1.0f; };
   SoldierState& shooter = soldier(2);
-  GameObject& player = find("/Player");
+  GameObject& player = find(kPlayer);
   PlayerAvatar& avatar = *player.getComponent<PlayerAvatar>();
   NpcGunner& gunner = *shooter.gameObject().getComponent<NpcGunner>();
   gunner.hitChanceNear = 1;
