@@ -6,6 +6,7 @@
 #include "camera/register_camera.h"
 #include "campaign/register_campaign.h"
 #include "campaign/shooter_hooks_install.h"
+#include "enemies/register_enemies.h"
 #include "frontend/register_frontend.h"
 #include "services/register_services.h"
 #include "state/register_state.h"
@@ -18,6 +19,7 @@ void registerGameModules([[maybe_unused]] engine::Engine& engine) {
   game::registerCampaignComponents();
   game::installShooterHooks();
   game::registerCameraComponents();
+  game::registerEnemiesComponents();
   game::registerFrontendComponents();
   game::registerServicesComponents();
   game::registerArmoryComponents();
