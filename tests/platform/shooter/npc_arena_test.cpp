@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/engine/animation/animator.h"
+#include "platform/engine/animation/register_animation.h"
 #include "platform/engine/audio/audio_source.h"
+#include "platform/engine/audio/register_audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphics/register_graphics.h"
@@ -18,26 +20,24 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_file/json_scene_source.h"
 #include "platform/engine/scene_file/prefab_library.h"
+#include "platform/engine/timeline/register_timeline.h"
 #include "platform/engine/timeline/timeline_player.h"
 #include "platform/engine/ui/register_ui.h"
 #include "platform/kits/register_kits.h"
-#include "platform/kits/touch_controls_register.h"
 #include "platform/nav/nav_geometry.h"
 #include "platform/nav/nav_mesh_agent.h"
-#include "platform/nav/nav_registration.h"
 #include "platform/nav/nav_system.h"
+#include "platform/nav/register_nav.h"
 #include "platform/physics/box_collider.h"
-#include "platform/physics/physics_components.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/register_physics.h"
 #include "platform/shooter/explosive_prop.h"
 #include "platform/shooter/npc_gunner.h"
 #include "platform/shooter/npc_roster.h"
 #include "platform/shooter/npc_vitals.h"
 #include "platform/shooter/patrol_route.h"
 #include "platform/shooter/player_avatar.h"
-#include "platform/shooter/register_npc.h"
-#include "platform/shooter/register_player.h"
-#include "platform/shooter/register_weapons.h"
+#include "platform/shooter/register_shooter.h"
 #include "platform/shooter/shooter_hooks.h"
 #include "platform/shooter/soldier_state.h"
 
@@ -79,12 +79,9 @@ class ArenaTest : public ::testing::Test {
     registerTimelineComponents();
     registerGraphicsComponents();
     registerKitComponents();
-    registerTouchControlComponents();
     physics::registerPhysicsComponents();
     registerNavComponents();
-    registerNpcComponents();
-    registerPlayerComponents();
-    registerWeaponComponents();
+    registerShooterComponents();
     std::string pattern = (fs::temp_directory_path() / "commando-arena-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) {
       cache_ = pattern;
