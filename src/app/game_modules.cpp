@@ -4,6 +4,7 @@
 #include "armory/register_armory.h"
 #include "campaign/register_campaign.h"
 #include "campaign/shooter_hooks_install.h"
+#include "enemies/register_enemies.h"
 #include "frontend/register_frontend.h"
 #include "services/register_services.h"
 #include "state/register_state.h"
@@ -15,6 +16,7 @@ void registerGameModules([[maybe_unused]] engine::Engine& engine) {
   game::registerStateComponents();
   game::registerCampaignComponents();
   game::installShooterHooks();
+  game::registerEnemiesComponents();
   game::registerFrontendComponents();
   game::registerServicesComponents();
   game::registerArmoryComponents();
