@@ -8,6 +8,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/math/mathf.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/transform.h"
 #include "platform/kits/touch_controls.h"
 #include "platform/physics/capsule_collider.h"
@@ -509,6 +510,26 @@ void CameraControl::landingDip(float now, float frameTime) {
   if (SightsControl* sights = SightsComponent.get()) {
     sights->jumpAmount = now > movingTime + 0.75f ? gunDown : 0.0f;
   }
+}
+
+ENGINE_DESCRIBE(CameraControl) {
+  c.field(ENGINE_MEMBER(playerObj))
+      .field(ENGINE_MEMBER(allowThirdPerson))
+      .field(ENGINE_MEMBER(allowFirstPerson))
+      .field(ENGINE_MEMBER(thirdPersonActive))
+      .field(ENGINE_MEMBER(camSmoothSpeed))
+      .field(ENGINE_MEMBER(offset))
+      .field(ENGINE_MEMBER(minZoom))
+      .field(ENGINE_MEMBER(maxZoom))
+      .field(ENGINE_MEMBER(verticalMin))
+      .field(ENGINE_MEMBER(verticalMax))
+      .field(ENGINE_MEMBER(sphereSizeTpCol))
+      .field(ENGINE_MEMBER(rayTestPadding))
+      .field(ENGINE_MEMBER(fpZoomHeadHeight))
+      .field(ENGINE_MEMBER(tpModeSwitchZoomDist))
+      .field(ENGINE_MEMBER(clipMask))
+      .field(ENGINE_MEMBER(landTime))
+      .field(ENGINE_MEMBER(landAmt));
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/quaternion.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
@@ -39,6 +40,8 @@ namespace game {
 // The per-frame step runs after the frame's updates, so it sees where the player went.
 class CameraControl : public engine::Component {
  public:
+  ENGINE_CLASS(CameraControl);
+
   using GameObject = engine::GameObject;
   using Transform = engine::Transform;
   using Vector2 = engine::Vector2;
