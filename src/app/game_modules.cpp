@@ -2,7 +2,7 @@
 
 #include "app/demo_scene_link.h"
 #include "armory/register_armory.h"
-#include "armory/register_in_game_shop.h"
+#include "camera/register_camera.h"
 #include "campaign/register_campaign.h"
 #include "campaign/shooter_hooks_install.h"
 #include "enemies/register_enemies.h"
@@ -17,11 +17,11 @@ void registerGameModules([[maybe_unused]] engine::Engine& engine) {
   game::registerStateComponents();
   game::registerCampaignComponents();
   game::installShooterHooks();
+  game::registerCameraComponents();
   game::registerEnemiesComponents();
   game::registerFrontendComponents();
   game::registerServicesComponents();
   game::registerArmoryComponents();
-  game::registerInGameShopComponents();
 }
 
 }  // namespace app
