@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/engine/animation/animation_fields.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/lifecycle.h"
 #include "platform/engine/log.h"
@@ -582,6 +583,19 @@ void Animator::SetFloat(const std::string& assignment) {
     return;
   }
   setFloat(name, number);
+}
+
+ENGINE_DESCRIBE(Animator) {
+  c.property(ENGINE_MEMBER(controller), &Animator::setController)
+      .property(ENGINE_MEMBER(speed), &Animator::setSpeed)
+      .property(ENGINE_MEMBER(updateMode), &Animator::setUpdateMode)
+      .property(ENGINE_MEMBER(keepStateOnDisable), &Animator::setKeepStateOnDisable)
+      .operation(ENGINE_MEMBER(SetTrigger))
+      .operation(ENGINE_MEMBER(ResetTrigger))
+      .operation(ENGINE_MEMBER(SetBool))
+      .operation(ENGINE_MEMBER(SetInteger))
+      .operation(ENGINE_MEMBER(SetFloat))
+      .operation(ENGINE_MEMBER(Play));
 }
 
 }  // namespace engine
