@@ -4,12 +4,15 @@
 #include <charconv>
 #include <system_error>
 
+#include "armory/text_file_data_codec.h"
 #include "armory/weapon_row_reader.h"
 #include "platform/engine/atomic_file.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 
 namespace game {
 namespace {
@@ -176,6 +179,12 @@ bool FileHandling::SaveRow(int GunNumber) {
   }
   return engine::writeFileAtomically(
       file, StringConverter(GunsDetails.FileNumber[static_cast<std::size_t>(GunNumber)].DataSet));
+}
+
+ENGINE_DESCRIBE(FileHandling) {
+  c.field(ENGINE_MEMBER(ActiveWeapons))
+      .field(ENGINE_MEMBER(GunsDetails))
+      .operation(ENGINE_MEMBER(WriteData));
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "frontend/ui_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "state/game_variables.h"
 
 namespace game {
@@ -114,5 +115,16 @@ void InGameShopPurchase::showBalances() {
 }
 
 void InGameShopPurchase::VideoForCoins() {}
+
+ENGINE_DESCRIBE(InGameShopPurchase) {
+  c.field(ENGINE_MEMBER(DollarText))
+      .field(ENGINE_MEMBER(RateText))
+      .field(ENGINE_MEMBER(GoldRates))
+      .field(ENGINE_MEMBER(DollarsGot))
+      .field(ENGINE_MEMBER(CoinText))
+      .field(ENGINE_MEMBER(GoldText))
+      .operation(ENGINE_MEMBER(BuyButton))
+      .operation(ENGINE_MEMBER(VideoForCoins));
+}
 
 }  // namespace game
