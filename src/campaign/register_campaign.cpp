@@ -7,7 +7,10 @@
 #include "campaign/mob_ui_handler.h"
 #include "campaign/next_level.h"
 #include "campaign/splash.h"
+#include "campaign/text_writer.h"
+#include "campaign/ui_assistant.h"
 #include "platform/engine/animation/animation_fields.h"
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/component_class.h"
 #include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/ui/ui_field_codecs.h"
@@ -18,6 +21,17 @@ void registerCampaignComponents() {
   auto& registry = engine::ComponentRegistry::instance();
 
   registry.declare<Splash>("Splash");
+
+  registry.declare<TextWriter>("TextWriter");
+
+  registry.declare<UI_Assistant>("UI_Assistant")
+      .field("messageText", &UI_Assistant::messageText)
+      .field("TheseAudioClips", &UI_Assistant::TheseAudioClips)
+      .field("talkingAudioSource", &UI_Assistant::talkingAudioSource)
+      .field("messageArray", &UI_Assistant::messageArray)
+      .operation("OnbuttonClick", &UI_Assistant::OnbuttonClick)
+      .operation("StartTalkingSound", &UI_Assistant::StartTalkingSound)
+      .operation("StopTalkingSound", &UI_Assistant::StopTalkingSound);
 
   registry.declare<GameManager>("GameManager")
       .field("GameIcon", &GameManager::GameIcon)
