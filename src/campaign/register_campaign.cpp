@@ -2,6 +2,7 @@
 
 #include "campaign/chapter_hopper.h"
 #include "campaign/game_manager.h"
+#include "campaign/level_completion.h"
 #include "campaign/level_selection_panel.h"
 #include "campaign/loading_slider.h"
 #include "campaign/mob_ui_handler.h"
@@ -23,6 +24,22 @@ void registerCampaignComponents() {
   registry.declare<Splash>("Splash");
 
   registry.declare<TextWriter>("TextWriter");
+
+  registry.declare<LevelCompletion>("LevelCompletion")
+      .field("Kills", &LevelCompletion::Kills)
+      .field("Objectives", &LevelCompletion::Objectives)
+      .field("Headshots", &LevelCompletion::Headshots)
+      .field("Accuacy", &LevelCompletion::Accuacy)
+      .field("KillsCoins", &LevelCompletion::KillsCoins)
+      .field("ObjectivesCoins", &LevelCompletion::ObjectivesCoins)
+      .field("HeadshotsCoins", &LevelCompletion::HeadshotsCoins)
+      .field("AccuracyCoins", &LevelCompletion::AccuracyCoins)
+      .field("TotalCoins", &LevelCompletion::TotalCoins)
+      .field("Pass", &LevelCompletion::Pass)
+      .field("GoldIcon", &LevelCompletion::GoldIcon)
+      .field("AccuracyText", &LevelCompletion::AccuracyText)
+      .operation("ContinueButton", &LevelCompletion::ContinueButton)
+      .operation("SetAccuracy", &LevelCompletion::SetAccuracy);
 
   registry.declare<UI_Assistant>("UI_Assistant")
       .field("messageText", &UI_Assistant::messageText)
