@@ -1,12 +1,13 @@
 #include "armory/register_armory.h"
 
 #include "armory/file_handling.h"
+#include "armory/gun_clips_pickup_manager.h"
 #include "armory/gun_icon_switch.h"
 #include "armory/guns_update_handler.h"
 #include "armory/store_purchasing_script.h"
 #include "armory/text_file_data_codec.h"
-#include "armory/weapon_selection.h"
 #include "armory/weapon_loadout.h"
+#include "armory/weapon_selection.h"
 #include "platform/engine/component_class.h"
 #include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/ui/ui_field_codecs.h"
@@ -20,6 +21,9 @@ void registerArmoryComponents() {
       .field("ActiveWeapons", &FileHandling::ActiveWeapons)
       .field("GunsDetails", &FileHandling::GunsDetails)
       .operation("WriteData", &FileHandling::WriteData);
+
+  registry.declare<GunClipsPickupManager>("GunClipsPickupManager")
+      .field("clipsForPickup", &GunClipsPickupManager::clipsForPickup);
 
   registry.declare<WeaponSpecs>("WeaponSpecs")
       .field("theseWeapons", &WeaponSpecs::theseWeapons)

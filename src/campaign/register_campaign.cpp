@@ -1,6 +1,7 @@
 #include "campaign/register_campaign.h"
 
 #include "campaign/chapter_hopper.h"
+#include "campaign/enemey_counter.h"
 #include "campaign/game_manager.h"
 #include "campaign/level_completion.h"
 #include "campaign/level_selection_panel.h"
@@ -24,6 +25,15 @@ void registerCampaignComponents() {
   registry.declare<Splash>("Splash");
 
   registry.declare<TextWriter>("TextWriter");
+
+  registry.declare<EnemeyCounter>("EnemeyCounter")
+      .field("txt1", &EnemeyCounter::txt1)
+      .field("txt2", &EnemeyCounter::txt2)
+      .field("Totalenemeycount", &EnemeyCounter::Totalenemeycount)
+      .field("ocObj", &EnemeyCounter::ocObj)
+      .field("isFirstScene", &EnemeyCounter::isFirstScene)
+      .field("pickUpLast", &EnemeyCounter::pickUpLast)
+      .field("pickUpCurrent", &EnemeyCounter::pickUpCurrent);
 
   registry.declare<LevelCompletion>("LevelCompletion")
       .field("Kills", &LevelCompletion::Kills)

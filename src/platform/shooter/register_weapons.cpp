@@ -4,6 +4,7 @@
 #include "platform/engine/component_class.h"
 #include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/ui/text.h"
+#include "platform/shooter/ammo_pickup.h"
 #include "platform/shooter/explosive_prop.h"
 #include "platform/shooter/landmine.h"
 #include "platform/shooter/weapon_rack.h"
@@ -106,6 +107,10 @@ void registerWeaponComponents() {
       .field("triggerTags", &Landmine::triggerTags)
       .field("explosive", &Landmine::explosive)
       .operation("detonateNow", &Landmine::detonateNow);
+
+  registry.declare<AmmoPickup>("AmmoPickup")
+      .field("gunNumber", &AmmoPickup::gunNumber)
+      .field("rounds", &AmmoPickup::rounds);
 }
 
 }  // namespace engine::shooter

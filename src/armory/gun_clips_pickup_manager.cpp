@@ -1,0 +1,31 @@
+#include "armory/gun_clips_pickup_manager.h"
+
+#include <cstddef>
+#include <string>
+
+#include "armory/file_handling.h"
+#include "platform/engine/log.h"
+
+namespace game {
+
+void GunClipsPickupManager::OnEnable() {
+  const FileHandling* catalogue = FileHandling::THIS;
+  if (catalogue == nullptr) {
+    return;
+  }
+  const auto& carried = catalogue->ActiveWeapons;
+  if (clipsForPickup.size() < carried.size()) {
+    engine::Log::warning("GunClipsPickupManager: " + std::to_string(clipsForPickup.size()) +
+                         " clips for " + std::to_string(carried.size()) + " guns");
+  }
+  for (std::size_t gun = 0; gun < carried.size() && gun < clipsForPickup.size(); ++gun) {
+    if (!carried[gun]) {
+      continue;
+    }
+    if (engine::GameObject* clip = clipsForPickup[gun].get()) {
+      clip->setActive(true);
+    }
+  }
+}
+
+}  // namespace game
