@@ -353,6 +353,18 @@ TEST_F(SceneFileTest, SceneFileBuildsObjectsFieldsPrefabsAndReferences) {
   EXPECT_EQ(errorLines(), std::vector<std::string>{});
 }
 
+// `count` copies of `open`, then of `close`: a file nested `count` levels deep.
+std::string nested(const std::string& open, const std::string& close, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += open;
+  }
+  for (int i = 0; i < count; ++i) {
+    text += close;
+  }
+  return text;
+}
+
 struct BadCase {
   const char* what;
   std::map<std::string, std::string> files;
@@ -486,6 +498,25 @@ TEST_F(SceneFileTest, BadFilesStopTheLoadWithOneMessage) {
         {"prefabs/Torn.json", R"({"name": "Torn",)"}},
        "Prefab file data/prefabs/Torn.json: malformed JSON at line 1, column 17: syntax error "
        "while parsing object key - unexpected end of input; expected string literal"},
+      {"number beyond a double",
+       {{"scenes/1_Bad.json", probeWith(R"("ratio": 1e400)")}},
+       scene + "malformed JSON: number overflow parsing '1e400'"},
+      {"number beyond a double in a prefab",
+       {{"scenes/1_Bad.json", objects(R"({"prefab": "Huge"})")},
+        {"prefabs/Huge.json", R"({"name": "Huge", "transform": {"scale": [1, -1e400, 1]}})"}},
+       "Prefab file data/prefabs/Huge.json: malformed JSON: number overflow parsing '-1e400'"},
+      {"arrays nested 50,000 deep",
+       {{"scenes/1_Bad.json", probeWith("\"values\":\n" + nested("[", "]", 50000))}},
+       scene + "JSON nested deeper than 256 levels at line 2, column 252"},
+      {"children nested 30,000 deep",
+       {{"scenes/1_Bad.json",
+         objects("\n" + nested(R"({"name": "L", "children": [)", "]}", 30000))}},
+       scene + "JSON nested deeper than 256 levels at line 2, column " +
+           std::to_string(127 * std::string(R"({"name": "L", "children": [)").size() + 1)},
+      {"objects nested deeper than a hierarchy may be",
+       {{"scenes/1_Bad.json", objects(nested(R"({"name": "L", "children": [)", "]}", 101))}},
+       scene + "object " + nested("/L", "", 100) +
+           ": children[0]: objects nested deeper than 100 levels"},
       {"scene name that does not match its file",
        {{"scenes/1_Bad.json", R"({"name": "Good", "objects": []})"}},
        scene + R"(name: "Good" does not match the file's scene name "Bad")"},
@@ -516,16 +547,23 @@ TEST_F(SceneFileTest, BadFilesStopTheLoadWithOneMessage) {
   }
 
   // The same through the worker thread.
-  write("scenes/1_Bad.json", probeWith(R"("flag": 3)"));
-  Log::clear();
   engine.scenes().setBlockingAsyncLoads(true);
-  auto load = engine.scenes().loadSceneAsync(1);
-  engine.frame(kFrame);
-  EXPECT_TRUE(load->isDone());
-  EXPECT_TRUE(load->failed());
-  EXPECT_EQ(engine.scenes().activeBuildIndex(), 0);
-  EXPECT_EQ(errorLines(), std::vector<std::string>{scene + "object /A: Probe.flag: expected a "
-                                                           "boolean, found the number 3"});
+  for (const std::string what : {"bool given a number", "number beyond a double in a prefab",
+                                 "children nested 30,000 deep"}) {
+    SCOPED_TRACE(what);
+    const BadCase& bad =
+        *std::find_if(cases.begin(), cases.end(), [&](const BadCase& c) { return c.what == what; });
+    for (const auto& [file, text] : bad.files) {
+      write(file, text);
+    }
+    Log::clear();
+    auto load = engine.scenes().loadSceneAsync(1);
+    engine.frame(kFrame);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_TRUE(load->failed());
+    EXPECT_EQ(engine.scenes().activeBuildIndex(), 0);
+    EXPECT_EQ(errorLines(), std::vector<std::string>{bad.message});
+  }
 }
 
 TEST_F(SceneFileTest, BuildListStopsAtAGapOrARepeatedIndex) {
@@ -574,6 +612,8 @@ TEST_F(SceneFileTest, PrefabsAreMadeWhileTheGameRuns) {
             "tally": "/Holder"}]})");
   write("prefabs/Broken.json", R"({"name": "Broken", "children": [{"name": "Inner",
             "components": [{"type": "Probe", "target": "./Missing"}]}]})");
+  write("prefabs/Huge.json",
+        R"({"name": "Huge", "components": [{"type": "Probe", "ratio": 1e400}]})");
   Engine engine;
   JsonSceneSource source(data_);
   engine.scenes().setSource(&source);
@@ -612,12 +652,14 @@ TEST_F(SceneFileTest, PrefabsAreMadeWhileTheGameRuns) {
   EXPECT_EQ(source.prefabs().instantiate("Ghost", &holder.transform()), nullptr);
   EXPECT_EQ(source.prefabs().instantiate("Broken", &holder.transform()), nullptr);
   EXPECT_EQ(source.prefabs().instantiate("Broken"), nullptr);
+  EXPECT_EQ(source.prefabs().instantiate("Huge", &holder.transform()), nullptr);
   EXPECT_EQ(
       errorLines(),
       (std::vector<std::string>{
           R"(prefab "Ghost" not found (data/prefabs/Ghost.json))",
           R"(Prefab file data/prefabs/Broken.json: object /Broken/Inner: Probe.target: no object at "./Missing")",
-          R"(Prefab file data/prefabs/Broken.json: object /Broken/Inner: Probe.target: no object at "./Missing")"}));
+          R"(Prefab file data/prefabs/Broken.json: object /Broken/Inner: Probe.target: no object at "./Missing")",
+          "Prefab file data/prefabs/Huge.json: malformed JSON: number overflow parsing '1e400'"}));
   EXPECT_EQ(awakeTotal, 0);
   EXPECT_EQ(holder.children().size(), children);
   EXPECT_EQ(engine.scenes().activeScene().roots().size(), roots);

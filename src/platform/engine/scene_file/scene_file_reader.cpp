@@ -1,6 +1,7 @@
 #include "platform/engine/scene_file/scene_file_reader.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/engine/component_class.h"
 #include "platform/engine/paths.h"
@@ -11,6 +12,11 @@ namespace engine {
 namespace {
 
 constexpr int kLayerCount = 32;
+// The parser itself is iterative, but copying, describing and reading the values recurse, and
+// so do the object builder and the hierarchy: deeper files are refused before they are parsed.
+constexpr int kMaxJsonDepth = 256;
+// Also bounds a chain of prefabs, which no single file shows.
+constexpr int kMaxObjectDepth = 100;
 
 bool validObjectName(std::string_view name) {
   return !name.empty() && name.find('/') == std::string_view::npos;
@@ -33,6 +39,37 @@ std::string describeParseError(const std::exception& error) {
     return "malformed JSON " + std::string(text);
   }
   return "malformed JSON: " + std::string(text);
+}
+
+// "line 3, column 5" of the first bracket that opens a level deeper than kMaxJsonDepth.
+std::optional<std::string> findTooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  std::size_t line = 1;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) {
+        return "line " + std::to_string(line) + ", column " + std::to_string(i - lineStart + 1);
+      }
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+    if (c == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  }
+  return std::nullopt;
 }
 
 // The object at a path of names below `root` ("Gun/Muzzle"), first match at each step.
@@ -60,6 +97,8 @@ SceneFileReader::SceneFileReader(std::filesystem::path dataDir)
 void SceneFileReader::begin() {
   prefabs_.clear();
   prefabStack_.clear();
+  path_.clear();
+  depth_ = 0;
   context_.setFile("");
   context_.setObject("");
   context_.setField("");
@@ -75,9 +114,14 @@ bool SceneFileReader::parseFile(const std::filesystem::path& path, Json& out) {
   if (!read.ok()) {
     return context_.fail(read.error);
   }
+  if (const std::optional<std::string> where = findTooDeep(read.contents)) {
+    return context_.fail("JSON nested deeper than " + std::to_string(kMaxJsonDepth) +
+                         " levels at " + *where);
+  }
   try {
     out = Json::parse(read.contents);
-  } catch (const Json::parse_error& error) {
+  } catch (const Json::exception& error) {
+    // Not only syntax: a number beyond a double's range is an out_of_range error.
     return context_.fail(describeParseError(error));
   }
   return true;
@@ -120,7 +164,7 @@ std::unique_ptr<SceneDocument> SceneFileReader::readScene(const std::string& fil
     context_.expected("an array", nlohmann::json(*objects));
     return nullptr;
   }
-  const Place place{&file, -1, ""};
+  const Place place{&file, -1};
   document->objects.resize(objects->size());
   for (std::size_t i = 0; i < objects->size(); ++i) {
     const std::string slot = "objects[" + std::to_string(i) + "]";
@@ -152,7 +196,7 @@ std::unique_ptr<SceneDocument> SceneFileReader::readPrefab(const std::string& na
   prefabStack_.push_back(name);
   document->objects.resize(1);
   ObjectEntry& root = document->objects.front();
-  if (!readObject(prefab->root, Place{prefab->file, instance, ""}, "", &rootName, root)) {
+  if (!readObject(prefab->root, Place{prefab->file, instance}, "", &rootName, root)) {
     return nullptr;
   }
   root.instances.push_back(instance);
@@ -188,15 +232,30 @@ const SceneFileReader::PrefabFile* SceneFileReader::loadPrefab(const std::string
 bool SceneFileReader::readObject(const Json& value, const Place& place, const std::string& slot,
                                  const std::string* rename, ObjectEntry& out) {
   context_.setFile(place.file->label);
-  context_.setObject(place.parentPath);
+  context_.setObject(path_);
   context_.setField(slot);
   if (!value.is_object()) {
     return context_.expected("an object", nlohmann::json(value));
   }
-  if (value.contains("prefab")) {
-    return readInstance(value, place, rename, out);
+  if (depth_ == kMaxObjectDepth) {
+    return context_.fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) +
+                         " levels");
   }
-  return readPlainObject(value, place, rename, out);
+  const std::size_t parentEnd = path_.size();
+  ++depth_;
+  const bool ok = value.contains("prefab") ? readInstance(value, place, rename, out)
+                                           : readPlainObject(value, place, rename, out);
+  --depth_;
+  path_.resize(parentEnd);
+  return ok;
+}
+
+void SceneFileReader::enterObject(std::size_t parentEnd, std::string_view name) {
+  path_.resize(parentEnd);
+  path_ += '/';
+  path_ += name;
+  context_.setObject(path_);
+  context_.setField("");
 }
 
 bool SceneFileReader::readName(const Json& value, std::string& out) {
@@ -210,14 +269,10 @@ bool SceneFileReader::readName(const Json& value, std::string& out) {
 
 bool SceneFileReader::readPlainObject(const Json& value, const Place& place,
                                       const std::string* rename, ObjectEntry& out) {
-  auto enter = [&](std::string name) {
-    out.name = std::move(name);
-    out.path = place.parentPath + "/" + out.name;
-    context_.setObject(out.path);
-    context_.setField("");
-  };
+  const std::size_t parentEnd = path_.size();
   if (rename != nullptr) {
-    enter(*rename);
+    out.name = *rename;
+    enterObject(parentEnd, out.name);
   }
   if (const auto name = value.find("name"); name != value.end()) {
     std::string own;
@@ -225,7 +280,8 @@ bool SceneFileReader::readPlainObject(const Json& value, const Place& place,
       return false;
     }
     if (rename == nullptr) {
-      enter(std::move(own));
+      out.name = std::move(own);
+      enterObject(parentEnd, out.name);
     }
   } else if (rename == nullptr) {
     return context_.fail("missing \"name\"");
@@ -254,11 +310,10 @@ bool SceneFileReader::readPlainObject(const Json& value, const Place& place,
       context_.setField("children");
       return context_.expected("an array", nlohmann::json(*children));
     }
-    const Place inside{place.file, place.root, out.path};
     out.children.resize(children->size());
     for (std::size_t i = 0; i < children->size(); ++i) {
       const std::string childSlot = "children[" + std::to_string(i) + "]";
-      if (!readObject((*children)[i], inside, childSlot, nullptr, out.children[i])) {
+      if (!readObject((*children)[i], place, childSlot, nullptr, out.children[i])) {
         return false;
       }
     }
@@ -285,9 +340,8 @@ bool SceneFileReader::readInstance(const Json& value, const Place& place, const 
     return false;
   }
   std::string instanceName = rename != nullptr ? *rename : givenName;
-  out.path = place.parentPath + "/" + (instanceName.empty() ? prefab : instanceName);
-  context_.setObject(out.path);
-  context_.setField("");
+  const std::size_t parentEnd = path_.size();
+  enterObject(parentEnd, instanceName.empty() ? prefab : instanceName);
   if (!checkKeys(value, {"prefab", "name", "tag", "layer", "active", "transform", "overrides"})) {
     return false;
   }
@@ -311,16 +365,15 @@ bool SceneFileReader::readInstance(const Json& value, const Place& place, const 
   }
   const int instance = document_->instanceCount++;
   prefabStack_.push_back(prefab);
-  const bool ok =
-      readObject(file->root, Place{file->file, instance, place.parentPath}, "", &instanceName, out);
+  path_.resize(parentEnd);
+  const bool ok = readObject(file->root, Place{file->file, instance}, "", &instanceName, out);
   prefabStack_.pop_back();
   if (!ok) {
     return false;
   }
   out.instances.push_back(instance);
   context_.setFile(place.file->label);
-  context_.setObject(out.path);
-  context_.setField("");
+  enterObject(parentEnd, instanceName);
   if (!readProperties(value, out)) {
     return false;
   }
@@ -437,7 +490,7 @@ bool SceneFileReader::readOverrides(const Json& value, const Place& place,
     if (target == nullptr) {
       return context_.fail("no object \"" + path + "\" in prefab " + prefab);
     }
-    context_.setObject(target->path);
+    context_.setObject(path_ + "/" + path);
     if (!classes.is_object()) {
       return context_.expected("an object of component classes", nlohmann::json(classes));
     }
@@ -477,7 +530,7 @@ bool SceneFileReader::readOverrides(const Json& value, const Place& place,
         }
       }
     }
-    context_.setObject(instance.path);
+    context_.setObject(path_);
   }
   context_.setField("");
   return true;

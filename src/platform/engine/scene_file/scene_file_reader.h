@@ -41,11 +41,10 @@ class SceneFileReader {
     const SourceFile* file = nullptr;
     Json root;
   };
-  // Where an object is written: its file, the instance "./" starts from, its parent's path.
+  // Where an object is written: its file and the instance "./" starts from.
   struct Place {
     const SourceFile* file;
     int root;
-    std::string parentPath;
   };
 
   void begin();
@@ -54,6 +53,8 @@ class SceneFileReader {
   const PrefabFile* loadPrefab(const std::string& name);
   bool readObject(const Json& value, const Place& place, const std::string& slot,
                   const std::string* rename, ObjectEntry& out);
+  // Makes path_ the path of the object `name` under the parent whose path ends at `parentEnd`.
+  void enterObject(std::size_t parentEnd, std::string_view name);
   bool readPlainObject(const Json& value, const Place& place, const std::string* rename,
                        ObjectEntry& out);
   bool readInstance(const Json& value, const Place& place, const std::string* rename,
@@ -73,6 +74,10 @@ class SceneFileReader {
   SceneDocument* document_ = nullptr;
   std::map<std::string, std::unique_ptr<PrefabFile>, std::less<>> prefabs_;
   std::vector<std::string> prefabStack_;
+  // The path of the object being read, for messages: one buffer that grows and shrinks with the
+  // nesting, so a deep file costs no copy per level.
+  std::string path_;
+  int depth_ = 0;
 };
 
 }  // namespace engine

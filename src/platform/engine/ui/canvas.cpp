@@ -54,12 +54,21 @@ float Canvas::effectiveScaleFactor() const {
   if (scaleMode_ == CanvasScaleMode::ConstantPixelSize) {
     return scaleFactor_;
   }
+  const Vector2 screen = UiScreen::size();
+  const float widthScale = screen.x / referenceResolution_.x;
+  const float heightScale = screen.y / referenceResolution_.y;
+  switch (screenMatchMode_) {
+    case ScreenMatchMode::Expand:
+      return std::min(widthScale, heightScale);
+    case ScreenMatchMode::Shrink:
+      return std::max(widthScale, heightScale);
+    case ScreenMatchMode::MatchWidthOrHeight:
+      break;
+  }
   // Blending in log space keeps the result symmetric: a screen twice as wide and half as high
   // gives a factor of 1 at a match of 0.5.
-  const Vector2 screen = UiScreen::size();
-  const float logWidth = std::log2(screen.x / referenceResolution_.x);
-  const float logHeight = std::log2(screen.y / referenceResolution_.y);
-  return std::exp2(Mathf::LerpUnclamped(logWidth, logHeight, matchWidthOrHeight_));
+  return std::exp2(
+      Mathf::LerpUnclamped(std::log2(widthScale), std::log2(heightScale), matchWidthOrHeight_));
 }
 
 LayoutFrame Canvas::frame() const {

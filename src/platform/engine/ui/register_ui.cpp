@@ -35,6 +35,7 @@ void registerUiComponents() {
 
   registry.declare<Canvas>("Canvas")
       .property("scaleMode", &Canvas::setScaleMode)
+      .property("screenMatchMode", &Canvas::setScreenMatchMode)
       .property("referenceResolution", &Canvas::setReferenceResolution)
       .property("matchWidthOrHeight", &Canvas::setMatchWidthOrHeight)
       .property("scaleFactor", &Canvas::setScaleFactor)
