@@ -1,7 +1,9 @@
 #include "platform/engine/scene_file/scene_file_reader.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
+#include <span>
 
 #include "platform/engine/component_class.h"
 #include "platform/engine/paths.h"
@@ -72,21 +74,45 @@ std::optional<std::string> findTooDeep(std::string_view text) {
   return std::nullopt;
 }
 
-// The object at a path of names below `root` ("Gun/Muzzle"), first match at each step.
-SceneDocument::ObjectEntry* findEntry(SceneDocument::ObjectEntry& root, std::string_view path) {
-  SceneDocument::ObjectEntry* at = &root;
-  while (at != nullptr && !path.empty()) {
+// The child indices that lead from `root` to the object at a path of names ("Gun/Muzzle"),
+// first match at each step. False when there is none.
+bool findIndices(const SceneDocument::ObjectEntry& root, std::string_view path,
+                 std::vector<std::size_t>& out) {
+  out.clear();
+  const SceneDocument::ObjectEntry* at = &root;
+  while (!path.empty()) {
     const std::size_t slash = path.find('/');
     const std::string_view name = path.substr(0, slash);
     path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     auto it = std::find_if(at->children.begin(), at->children.end(),
                            [&](const auto& child) { return child.name == name; });
-    at = it != at->children.end() ? &*it : nullptr;
-    if (slash != std::string_view::npos && path.empty()) {
-      at = nullptr;
+    if (it == at->children.end() || (slash != std::string_view::npos && path.empty())) {
+      return false;
+    }
+    out.push_back(static_cast<std::size_t>(it - at->children.begin()));
+    at = &*it;
+  }
+  return true;
+}
+
+SceneDocument::ObjectEntry& entryAt(SceneDocument::ObjectEntry& root,
+                                    std::span<const std::size_t> indices) {
+  SceneDocument::ObjectEntry* at = &root;
+  for (std::size_t index : indices) {
+    at = &at->children[index];
+  }
+  return *at;
+}
+
+// The keys of an override that are not component classes.
+bool isObjectKey(std::string_view key) {
+  for (std::string_view own :
+       {"name", "tag", "layer", "active", "transform", "components", "children"}) {
+    if (key == own) {
+      return true;
     }
   }
-  return at;
+  return false;
 }
 
 }  // namespace
@@ -293,6 +319,10 @@ bool SceneFileReader::readPlainObject(const Json& value, const Place& place,
   if (!readProperties(value, out)) {
     return false;
   }
+  return readAdditions(value, place, out);
+}
+
+bool SceneFileReader::readAdditions(const Json& value, const Place& place, ObjectEntry& out) {
   if (const auto components = value.find("components"); components != value.end()) {
     if (!components->is_array()) {
       context_.setField("components");
@@ -310,14 +340,16 @@ bool SceneFileReader::readPlainObject(const Json& value, const Place& place,
       context_.setField("children");
       return context_.expected("an array", nlohmann::json(*children));
     }
-    out.children.resize(children->size());
     for (std::size_t i = 0; i < children->size(); ++i) {
       const std::string childSlot = "children[" + std::to_string(i) + "]";
-      if (!readObject((*children)[i], place, childSlot, nullptr, out.children[i])) {
+      // Reading a child touches only its own entry, so back() stays valid meanwhile.
+      out.children.emplace_back();
+      if (!readObject((*children)[i], place, childSlot, nullptr, out.children.back())) {
         return false;
       }
     }
   }
+  context_.setField("");
   return true;
 }
 
@@ -342,7 +374,8 @@ bool SceneFileReader::readInstance(const Json& value, const Place& place, const 
   std::string instanceName = rename != nullptr ? *rename : givenName;
   const std::size_t parentEnd = path_.size();
   enterObject(parentEnd, instanceName.empty() ? prefab : instanceName);
-  if (!checkKeys(value, {"prefab", "name", "tag", "layer", "active", "transform", "overrides"})) {
+  if (!checkKeys(value, {"prefab", "name", "tag", "layer", "active", "transform", "components",
+                         "children", "overrides", "remove"})) {
     return false;
   }
   if (auto cycle = std::find(prefabStack_.begin(), prefabStack_.end(), prefab);
@@ -374,13 +407,7 @@ bool SceneFileReader::readInstance(const Json& value, const Place& place, const 
   out.instances.push_back(instance);
   context_.setFile(place.file->label);
   enterObject(parentEnd, instanceName);
-  if (!readProperties(value, out)) {
-    return false;
-  }
-  if (const auto overrides = value.find("overrides"); overrides != value.end()) {
-    return readOverrides(*overrides, place, prefab, out);
-  }
-  return true;
+  return readInstanceChanges(value, place, prefab, out);
 }
 
 template <class T>
@@ -479,61 +506,158 @@ bool SceneFileReader::readComponent(const Json& value, const Place& place, Objec
   return true;
 }
 
-bool SceneFileReader::readOverrides(const Json& value, const Place& place,
-                                    const std::string& prefab, ObjectEntry& instance) {
-  context_.setField("overrides");
-  if (!value.is_object()) {
-    return context_.expected("an object of object paths", nlohmann::json(value));
+bool SceneFileReader::readInstanceChanges(const Json& value, const Place& place,
+                                          const std::string& prefab, ObjectEntry& instance) {
+  // Paths name objects as the prefab has them, so every target is found before anything changes;
+  // additions go after the existing children, so the indices found stay right.
+  struct Target {
+    std::string path;
+    ObjectIndices indices;
+    const Json* changes = nullptr;
+  };
+  const std::string instancePath = path_;
+  auto find = [&](const std::string& path, ObjectIndices& out) {
+    return findIndices(instance, path, out) ||
+           context_.fail("no object \"" + path + "\" in prefab " + prefab);
+  };
+  std::vector<Target> overrides;
+  if (const auto given = value.find("overrides"); given != value.end()) {
+    context_.setField("overrides");
+    if (!given->is_object()) {
+      return context_.expected("an object of object paths", nlohmann::json(*given));
+    }
+    for (const auto& [path, changes] : given->items()) {
+      Target target{path, {}, &changes};
+      if (!find(path, target.indices)) {
+        return false;
+      }
+      overrides.push_back(std::move(target));
+    }
   }
-  for (const auto& [path, classes] : value.items()) {
-    ObjectEntry* target = findEntry(instance, path);
-    if (target == nullptr) {
-      return context_.fail("no object \"" + path + "\" in prefab " + prefab);
+  std::vector<ObjectIndices> removals;
+  if (const auto given = value.find("remove"); given != value.end()) {
+    context_.setField("remove");
+    if (!given->is_array()) {
+      return context_.expected("an array of object paths", nlohmann::json(*given));
     }
-    context_.setObject(path_ + "/" + path);
-    if (!classes.is_object()) {
-      return context_.expected("an object of component classes", nlohmann::json(classes));
+    for (std::size_t i = 0; i < given->size(); ++i) {
+      const Json& path = (*given)[i];
+      const bool ok = context_.element(i, [&] {
+        if (!path.is_string() || path.get_ref<const std::string&>().empty()) {
+          return context_.expected("the path of an object inside the prefab", nlohmann::json(path));
+        }
+        ObjectIndices indices;
+        if (!find(path.get<std::string>(), indices)) {
+          return false;
+        }
+        if (std::find(removals.begin(), removals.end(), indices) != removals.end()) {
+          return context_.fail("\"" + path.get<std::string>() + "\" is removed twice");
+        }
+        removals.push_back(std::move(indices));
+        return true;
+      });
+      if (!ok) {
+        return false;
+      }
     }
-    for (const auto& [className, fields] : classes.items()) {
-      context_.setField("overrides");
-      const ComponentClass* componentClass = ComponentRegistry::instance().find(className);
-      if (componentClass == nullptr) {
-        return context_.fail("unknown component class \"" + className + "\"");
+  }
+  for (const Target& target : overrides) {
+    for (const ObjectIndices& removed : removals) {
+      if (target.indices.size() >= removed.size() &&
+          std::equal(removed.begin(), removed.end(), target.indices.begin())) {
+        context_.setField("overrides");
+        return context_.fail("\"" + target.path + "\" is changed and removed");
       }
-      auto entry = std::find_if(target->components.begin(), target->components.end(),
-                                [&](const auto& c) { return c.componentClass == componentClass; });
-      if (entry == target->components.end()) {
-        return context_.fail("no " + className + " component to override");
-      }
-      if (!fields.is_object()) {
-        context_.setField(className);
-        return context_.expected("an object of fields", nlohmann::json(fields));
-      }
-      for (const auto& [key, field] : fields.items()) {
-        context_.setField(className + "." + key);
-        if (key == "enabled") {
-          if (!FieldCodec<bool>::read(entry->enabled, nlohmann::json(field), context_)) {
-            return false;
-          }
-          continue;
-        }
-        if (componentClass->findField(key) == nullptr) {
-          return context_.fail("unknown field");
-        }
-        SceneDocument::FieldEntry replacement{key, nlohmann::json(field), place.file, place.root};
-        auto existing = std::find_if(entry->fields.begin(), entry->fields.end(),
-                                     [&](const auto& f) { return f.name == key; });
-        if (existing != entry->fields.end()) {
-          *existing = std::move(replacement);
-        } else {
-          entry->fields.push_back(std::move(replacement));
-        }
-      }
+    }
+  }
+  if (!readProperties(value, instance) || !readAdditions(value, place, instance)) {
+    return false;
+  }
+  for (const Target& target : overrides) {
+    path_ = instancePath;
+    if (!target.path.empty()) {
+      path_ += '/';
+      path_ += target.path;
     }
     context_.setObject(path_);
+    if (!readOverride(*target.changes, place, entryAt(instance, target.indices),
+                      target.path.empty())) {
+      return false;
+    }
   }
+  path_ = instancePath;
+  // Later siblings and descendants first, so each index still points where it did.
+  std::sort(removals.begin(), removals.end(), std::greater<>());
+  for (const ObjectIndices& removed : removals) {
+    ObjectEntry& parent = entryAt(instance, {removed.begin(), removed.end() - 1});
+    parent.children.erase(parent.children.begin() + static_cast<std::ptrdiff_t>(removed.back()));
+  }
+  context_.setObject(path_);
   context_.setField("");
   return true;
+}
+
+bool SceneFileReader::readOverride(const Json& changes, const Place& place, ObjectEntry& target,
+                                   bool isRoot) {
+  context_.setField("overrides");
+  if (!changes.is_object()) {
+    return context_.expected("an object of properties and component classes",
+                             nlohmann::json(changes));
+  }
+  if (!readProperties(changes, target)) {
+    return false;
+  }
+  if (const auto name = changes.find("name"); name != changes.end()) {
+    if (isRoot) {
+      return context_.member(
+          "name", [&] { return context_.fail("an instance is renamed by its own \"name\""); });
+    }
+    if (!readName(*name, target.name)) {
+      return false;
+    }
+  }
+  for (const auto& [className, fields] : changes.items()) {
+    if (isObjectKey(className)) {
+      continue;
+    }
+    context_.setField("overrides");
+    const ComponentClass* componentClass = ComponentRegistry::instance().find(className);
+    if (componentClass == nullptr) {
+      return context_.fail(
+          "unknown component class \"" + className + "\"" +
+          (className == "Transform" ? R"( (a transform is set by "transform"))" : ""));
+    }
+    auto entry = std::find_if(target.components.begin(), target.components.end(),
+                              [&](const auto& c) { return c.componentClass == componentClass; });
+    if (entry == target.components.end()) {
+      return context_.fail("no " + className + " component to override");
+    }
+    if (!fields.is_object()) {
+      context_.setField(className);
+      return context_.expected("an object of fields", nlohmann::json(fields));
+    }
+    for (const auto& [key, field] : fields.items()) {
+      context_.setField(className + "." + key);
+      if (key == "enabled") {
+        if (!FieldCodec<bool>::read(entry->enabled, nlohmann::json(field), context_)) {
+          return false;
+        }
+        continue;
+      }
+      if (componentClass->findField(key) == nullptr) {
+        return context_.fail("unknown field");
+      }
+      SceneDocument::FieldEntry replacement{key, nlohmann::json(field), place.file, place.root};
+      auto existing = std::find_if(entry->fields.begin(), entry->fields.end(),
+                                   [&name = key](const auto& f) { return f.name == name; });
+      if (existing != entry->fields.end()) {
+        *existing = std::move(replacement);
+      } else {
+        entry->fields.push_back(std::move(replacement));
+      }
+    }
+  }
+  return readAdditions(changes, place, target);
 }
 
 bool SceneFileReader::checkKeys(const Json& object,

@@ -36,6 +36,7 @@ class SceneFileReader {
   using Json = nlohmann::ordered_json;
   using ObjectEntry = SceneDocument::ObjectEntry;
   using SourceFile = SceneDocument::SourceFile;
+  using ObjectIndices = std::vector<std::size_t>;
 
   struct PrefabFile {
     const SourceFile* file = nullptr;
@@ -62,8 +63,13 @@ class SceneFileReader {
   bool readName(const Json& value, std::string& out);
   bool readProperties(const Json& value, ObjectEntry& out);
   bool readComponent(const Json& value, const Place& place, ObjectEntry& out);
-  bool readOverrides(const Json& value, const Place& place, const std::string& prefab,
-                     ObjectEntry& instance);
+  // Components and children written in `value`, added after those `out` has.
+  bool readAdditions(const Json& value, const Place& place, ObjectEntry& out);
+  // What an instance changes in its copy of the prefab: root properties and additions,
+  // "overrides" by object path, then "remove".
+  bool readInstanceChanges(const Json& value, const Place& place, const std::string& prefab,
+                           ObjectEntry& instance);
+  bool readOverride(const Json& changes, const Place& place, ObjectEntry& target, bool isRoot);
   bool checkKeys(const Json& object, std::initializer_list<std::string_view> allowed);
   // Reads object[key] with the codec of T, when the key is there.
   template <class T>
