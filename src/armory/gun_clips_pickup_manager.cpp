@@ -5,8 +5,13 @@
 
 #include "armory/file_handling.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
 
 namespace game {
+
+ENGINE_DESCRIBE(GunClipsPickupManager) {
+  c.field(ENGINE_MEMBER(clipsForPickup));
+}
 
 void GunClipsPickupManager::OnEnable() {
   const FileHandling* catalogue = FileHandling::THIS;

@@ -2,7 +2,20 @@
 
 #include <string>
 
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
+
 namespace game {
+
+ENGINE_DESCRIBE(EnemeyCounter) {
+  c.field(ENGINE_MEMBER(txt1))
+      .field(ENGINE_MEMBER(txt2))
+      .field(ENGINE_MEMBER(Totalenemeycount))
+      .field(ENGINE_MEMBER(ocObj))
+      .field(ENGINE_MEMBER(isFirstScene))
+      .field(ENGINE_MEMBER(pickUpLast))
+      .field(ENGINE_MEMBER(pickUpCurrent));
+}
 namespace {
 
 void activate(const engine::Handle<engine::GameObject>& object) {

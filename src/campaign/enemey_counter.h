@@ -4,6 +4,7 @@
 
 #include "enemies/oultline_controller.h"
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/ui/text.h"
@@ -14,6 +15,7 @@ namespace game {
 // vision charges and switches on the level's pickups; the enemies' death rule counts on it.
 class EnemeyCounter : public engine::Component {
  public:
+  ENGINE_CLASS(EnemeyCounter);
   static inline std::int32_t enemykilled = 0;
   static inline std::int32_t enemyCount = 0;
 

@@ -5,9 +5,28 @@
 #include <string>
 
 #include "campaign/enemey_counter.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "state/game_variables.h"
 
 namespace game {
+
+ENGINE_DESCRIBE(LevelCompletion) {
+  c.field(ENGINE_MEMBER(Kills))
+      .field(ENGINE_MEMBER(Objectives))
+      .field(ENGINE_MEMBER(Headshots))
+      .field(ENGINE_MEMBER(Accuacy))
+      .field(ENGINE_MEMBER(KillsCoins))
+      .field(ENGINE_MEMBER(ObjectivesCoins))
+      .field(ENGINE_MEMBER(HeadshotsCoins))
+      .field(ENGINE_MEMBER(AccuracyCoins))
+      .field(ENGINE_MEMBER(TotalCoins))
+      .field(ENGINE_MEMBER(Pass))
+      .field(ENGINE_MEMBER(GoldIcon))
+      .field(ENGINE_MEMBER(AccuracyText))
+      .operation(ENGINE_MEMBER(ContinueButton))
+      .operation(ENGINE_MEMBER(SetAccuracy));
+}
 namespace {
 
 void setValue(const engine::Handle<engine::Slider>& slider, float value) {

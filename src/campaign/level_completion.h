@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/ui/slider.h"
@@ -14,6 +15,7 @@ namespace game {
 // for top accuracy, one gold. The passed and the failed panel are two of these.
 class LevelCompletion : public engine::Component {
  public:
+  ENGINE_CLASS(LevelCompletion);
   engine::Handle<engine::Slider> Kills;
   engine::Handle<engine::Slider> Objectives;
   engine::Handle<engine::Slider> Headshots;

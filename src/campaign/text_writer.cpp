@@ -8,6 +8,8 @@
 
 namespace game {
 
+ENGINE_DESCRIBE(TextWriter) {}
+
 void TextWriter::Awake() {
   instance = this;
   textWriterSingleList.clear();

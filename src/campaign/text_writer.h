@@ -7,6 +7,7 @@
 
 #include "campaign/text_writer_single.h"
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/ui/text.h"
 
@@ -15,6 +16,7 @@ namespace game {
 // The scene's typewriter: steps every running sentence animation once a frame.
 class TextWriter : public engine::Component {
  public:
+  ENGINE_CLASS(TextWriter);
   static inline TextWriter* instance = nullptr;
 
   // In the order they were added. Shared, so a caller's animation outlives its removal.

@@ -3,10 +3,23 @@
 #include <cstddef>
 
 #include "campaign/text_writer.h"
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 
 namespace game {
+
+ENGINE_DESCRIBE(UI_Assistant) {
+  c.field(ENGINE_MEMBER(messageText))
+      .field(ENGINE_MEMBER(TheseAudioClips))
+      .field(ENGINE_MEMBER(talkingAudioSource))
+      .field(ENGINE_MEMBER(messageArray))
+      .operation(ENGINE_MEMBER(OnbuttonClick))
+      .operation(ENGINE_MEMBER(StartTalkingSound))
+      .operation(ENGINE_MEMBER(StopTalkingSound));
+}
 
 void UI_Assistant::OnbuttonClick() {
   if (textWriterSingle != nullptr && textWriterSingle->IsActive()) {

@@ -8,6 +8,7 @@
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/ui/text.h"
 
@@ -17,6 +18,7 @@ namespace game {
 // next one, with a talking sound that lasts as long as the typing.
 class UI_Assistant : public engine::Component {
  public:
+  ENGINE_CLASS(UI_Assistant);
   engine::Handle<engine::Text> messageText;
   std::vector<std::shared_ptr<const engine::AudioClip>> TheseAudioClips;
   engine::Handle<engine::AudioSource> talkingAudioSource;

@@ -1,6 +1,18 @@
 #include "enemies/awien_enimy_scripy.h"
 
+#include "platform/engine/audio/audio_fields.h"
+#include "platform/engine/scene_file/field_codec.h"
+
 namespace game {
+
+ENGINE_DESCRIBE(AwienEnimyScripy) {
+  c.field(ENGINE_MEMBER(Flash))
+      .field(ENGINE_MEMBER(Sound))
+      .field(ENGINE_MEMBER(count))
+      .field(ENGINE_MEMBER(Reload))
+      .operation(ENGINE_MEMBER(delay))
+      .operation(ENGINE_MEMBER(DelayReload));
+}
 namespace {
 
 void play(const engine::Handle<engine::AudioSource>& source) {

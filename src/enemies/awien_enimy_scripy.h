@@ -5,6 +5,7 @@
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_table.h"
 
@@ -14,6 +15,7 @@ namespace game {
 // with a flash and a sound, a reload and a pause. Cosmetic; it deals no damage.
 class AwienEnimyScripy : public engine::Component {
  public:
+  ENGINE_CLASS(AwienEnimyScripy);
   engine::Handle<engine::GameObject> Flash;
   engine::Handle<engine::AudioSource> Sound;
   std::int32_t count = 0;

@@ -3,10 +3,20 @@
 #include <cstddef>
 
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/transform.h"
 #include "platform/shooter/explosive_prop.h"
 
 namespace game {
+
+ENGINE_DESCRIBE(DetonateVan) {
+  c.field(ENGINE_MEMBER(DestroyV01))
+      .field(ENGINE_MEMBER(DestroyV02))
+      .field(ENGINE_MEMBER(DestroyV03))
+      .operation(ENGINE_MEMBER(Detonate))
+      .operation(ENGINE_MEMBER(Explode2))
+      .operation(ENGINE_MEMBER(Explode3));
+}
 namespace {
 
 constexpr float kChainDamage = 500;

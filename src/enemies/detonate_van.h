@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_table.h"
 
@@ -10,6 +11,7 @@ namespace game {
 // carries the explosive; children 1 and 2 are switched on when it blows (fire, wreck).
 class DetonateVan : public engine::Component {
  public:
+  ENGINE_CLASS(DetonateVan);
   engine::Handle<engine::GameObject> DestroyV01;
   engine::Handle<engine::GameObject> DestroyV02;
   engine::Handle<engine::GameObject> DestroyV03;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/ui/text.h"
@@ -12,6 +13,7 @@ namespace game {
 // weapon rack spends and stores the count from then on.
 class GernadeHandler : public engine::Component {
  public:
+  ENGINE_CLASS(GernadeHandler);
   engine::Handle<engine::GameObject> GernadeObj;
   engine::Handle<engine::shooter::WeaponUnit> gernadeBehaviour;
   engine::Handle<engine::Text> myGernadeCounter;

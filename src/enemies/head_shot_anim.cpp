@@ -8,6 +8,10 @@
 
 namespace game {
 
+ENGINE_DESCRIBE(HeadShotAnim) {
+  c.operation(ENGINE_MEMBER(HeadShot)).operation(ENGINE_MEMBER(ShowHeadShot));
+}
+
 void HeadShotAnim::OnEnable() {
   PlayerStats::headShots += 1;
   engine::Log::info(std::to_string(PlayerStats::headShots));

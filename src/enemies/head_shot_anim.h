@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 
 namespace game {
 
@@ -8,6 +9,7 @@ namespace game {
 // asked to, it hides itself a second later.
 class HeadShotAnim : public engine::Component {
  public:
+  ENGINE_CLASS(HeadShotAnim);
   bool enableHeadshot = false;
 
   void OnEnable() override;

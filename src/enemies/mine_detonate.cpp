@@ -1,8 +1,13 @@
 #include "enemies/mine_detonate.h"
 
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/shooter/landmine.h"
 
 namespace game {
+
+ENGINE_DESCRIBE(MineDetonate) {
+  c.field(ENGINE_MEMBER(Bomb1)).field(ENGINE_MEMBER(Bomb2)).operation(ENGINE_MEMBER(DetonateNow));
+}
 namespace {
 
 void detonate(const engine::Handle<engine::GameObject>& bomb) {

@@ -4,11 +4,21 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "state/game_variables.h"
 
 namespace game {
+
+ENGINE_DESCRIBE(OultlineController) {
+  c.field(ENGINE_MEMBER(radialBar))
+      .field(ENGINE_MEMBER(eye))
+      .field(ENGINE_MEMBER(mytext))
+      .field(ENGINE_MEMBER(eyes))
+      .operation(ENGINE_MEMBER(EnemyLocator));
+}
 
 bool eagleVisionRunning() {
   return OultlineController::shutdown;

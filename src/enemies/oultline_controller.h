@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
@@ -16,6 +17,7 @@ namespace game {
 // its radial bar fills.
 class OultlineController : public engine::Component {
  public:
+  ENGINE_CLASS(OultlineController);
   static constexpr float kStepPerFrame = 0.005f;
 
   // Eagle vision is running. Process-wide, so a vision outlives the scene it started in.

@@ -8,173 +8,19 @@
 #include "enemies/mine_detonate.h"
 #include "enemies/oultline_controller.h"
 #include "enemies/soldier_pose.h"
-#include "platform/engine/animation/animator.h"
-#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/component_class.h"
-#include "platform/engine/scene_file/field_codec.h"
-#include "platform/engine/ui/ui_field_codecs.h"
 #include "platform/kits/outline_marker.h"
-#include "platform/physics/collider.h"
-#include "platform/shooter/npc_gunner.h"
-#include "platform/shooter/npc_vitals.h"
-#include "platform/shooter/register_npc.h"
-#include "platform/shooter/weapon_rack.h"
-#include "platform/shooter/weapon_unit.h"
+#include "platform/shooter/register_shooter.h"
 
 namespace game {
-namespace {
-
-void registerCombatComponents() {
-  auto& registry = engine::ComponentRegistry::instance();
-
-  registry.declare<AwienEnimyScripy>("AwienEnimyScripy")
-      .field("Flash", &AwienEnimyScripy::Flash)
-      .field("Sound", &AwienEnimyScripy::Sound)
-      .field("count", &AwienEnimyScripy::count)
-      .field("Reload", &AwienEnimyScripy::Reload)
-      .operation("delay", &AwienEnimyScripy::delay)
-      .operation("DelayReload", &AwienEnimyScripy::DelayReload);
-
-  registry.declare<DetonateVan>("DetonateVan")
-      .field("DestroyV01", &DetonateVan::DestroyV01)
-      .field("DestroyV02", &DetonateVan::DestroyV02)
-      .field("DestroyV03", &DetonateVan::DestroyV03)
-      .operation("Detonate", &DetonateVan::Detonate)
-      .operation("Explode2", &DetonateVan::Explode2)
-      .operation("Explode3", &DetonateVan::Explode3);
-
-  registry.declare<MineDetonate>("MineDetonate")
-      .field("Bomb1", &MineDetonate::Bomb1)
-      .field("Bomb2", &MineDetonate::Bomb2)
-      .operation("DetonateNow", &MineDetonate::DetonateNow);
-
-  registry.declare<GernadeHandler>("GernadeHandler")
-      .field("GernadeObj", &GernadeHandler::GernadeObj)
-      .field("myGernadeCounter", &GernadeHandler::myGernadeCounter);
-
-  registry.declare<HeadShotAnim>("HeadShotAnim")
-      .operation("HeadShot", &HeadShotAnim::HeadShot)
-      .operation("ShowHeadShot", &HeadShotAnim::ShowHeadShot);
-
-  registry.declare<OultlineController>("OultlineController")
-      .field("radialBar", &OultlineController::radialBar)
-      .field("eye", &OultlineController::eye)
-      .field("mytext", &OultlineController::mytext)
-      .field("eyes", &OultlineController::eyes)
-      .operation("EnemyLocator", &OultlineController::EnemyLocator);
-
-  engine::OutlineMarker::setRule(&eagleVisionRunning);
-}
-
-}  // namespace
 
 void registerEnemiesComponents() {
-  registerCombatComponents();
-  engine::shooter::registerNpcComponents();
-  auto ai = engine::ComponentRegistry::instance().declare<AI>("AI");
-  engine::shooter::declareSoldierStateFields(ai);
-  ai.field("weaponObj", &AI::weaponObj)
-      .field("GunnerComponent", &AI::GunnerComponent)
-      .field("RackComponent", &AI::RackComponent)
-      .field("HeardWeaponComponent", &AI::HeardWeaponComponent)
-      .field("TargetVitalsComponent", &AI::TargetVitalsComponent)
-      .field("VitalsComponent", &AI::VitalsComponent)
-      .field("collisionState", &AI::collisionState)
-      .field("AnimStateComponent", &AI::AnimStateComponent)
-      .field("animSpeed", &AI::animSpeed)
-      .field("recycleNpcObjOnDeath", &AI::recycleNpcObjOnDeath)
-      .field("objectWithAnims", &AI::objectWithAnims)
-      .field("randomSpawnChance", &AI::randomSpawnChance)
-      .field("runSpeed", &AI::runSpeed)
-      .field("walkSpeed", &AI::walkSpeed)
-      .field("walkAnimSpeed", &AI::walkAnimSpeed)
-      .field("runAnimSpeed", &AI::runAnimSpeed)
-      .field("speedAmt", &AI::speedAmt)
-      .field("lastRunTime", &AI::lastRunTime)
-      .field("idleYaw", &AI::idleYaw)
-      .field("movingYaw", &AI::movingYaw)
-      .field("yawAmt", &AI::yawAmt)
-      .field("myTransform", &AI::myTransform)
-      .field("upVec", &AI::upVec)
-      .field("patrolOnce", &AI::patrolOnce)
-      .field("walkOnPatrol", &AI::walkOnPatrol)
-      .field("curWayPoint", &AI::curWayPoint)
-      .field("firstWaypoint", &AI::firstWaypoint)
-      .field("standWatch", &AI::standWatch)
-      .field("followOnUse", &AI::followOnUse)
-      .field("playerFollow", &AI::playerFollow)
-      .field("animInit", &AI::animInit)
-      .field("animInitialized", &AI::animInitialized)
-      .field("commandedTime", &AI::commandedTime)
-      .field("talkedTime", &AI::talkedTime)
-      .field("countBackwards", &AI::countBackwards)
-      .field("pickNextDestDist", &AI::pickNextDestDist)
-      .field("spawnTime", &AI::spawnTime)
-      .field("vocalVol", &AI::vocalVol)
-      .field("stayFx1", &AI::stayFx1)
-      .field("stayFx2", &AI::stayFx2)
-      .field("followFx1", &AI::followFx1)
-      .field("followFx2", &AI::followFx2)
-      .field("jokeFx2", &AI::jokeFx2)
-      .field("jokeActivate", &AI::jokeActivate)
-      .field("jokeCount", &AI::jokeCount)
-      .field("tauntSnds", &AI::tauntSnds)
-      .field("cancelAttackTaunt", &AI::cancelAttackTaunt)
-      .field("lastTauntTime", &AI::lastTauntTime)
-      .field("tauntDelay", &AI::tauntDelay)
-      .field("tauntChance", &AI::tauntChance)
-      .field("tauntVol", &AI::tauntVol)
-      .field("alertSnds", &AI::alertSnds)
-      .field("alertVol", &AI::alertVol)
-      .field("alertTaunt", &AI::alertTaunt)
-      .field("footstepsFx", &AI::footstepsFx)
-      .field("footSteps", &AI::footSteps)
-      .field("footStepVol", &AI::footStepVol)
-      .field("walkStepTime", &AI::walkStepTime)
-      .field("runStepTime", &AI::runStepTime)
-      .field("stepInterval", &AI::stepInterval)
-      .field("stepTime", &AI::stepTime)
-      .field("shootRange", &AI::shootRange)
-      .field("attackRange", &AI::attackRange)
-      .field("listenRange", &AI::listenRange)
-      .field("shotDuration", &AI::shotDuration)
-      .field("shootAnimSpeed", &AI::shootAnimSpeed)
-      .field("attackRangeAmt", &AI::attackRangeAmt)
-      .field("shootAngle", &AI::shootAngle)
-      .field("delayShootTime", &AI::delayShootTime)
-      .field("randShotDelay", &AI::randShotDelay)
-      .field("drawDebugGizmos", &AI::drawDebugGizmos)
-      .field("targetVisible", &AI::targetVisible)
-      .field("lastVisibleTime", &AI::lastVisibleTime)
-      .field("targetPos", &AI::targetPos)
-      .field("targetRadius", &AI::targetRadius)
-      .field("attackTime", &AI::attackTime)
-      .field("attackFinished", &AI::attackFinished)
-      .field("turning", &AI::turning)
-      .field("targetDistance", &AI::targetDistance)
-      .field("targetDirection", &AI::targetDirection)
-      .field("sightBlocked", &AI::sightBlocked)
-      .field("pursueTarget", &AI::pursueTarget)
-      .field("timeout", &AI::timeout)
-      .field("heardTarget", &AI::heardTarget)
-      .field("damagedState", &AI::damagedState)
-      .field("lastDamageTime", &AI::lastDamageTime)
-      .field("searchMask", &AI::searchMask)
-      .operation("CommandNPC", &AI::CommandNPC)
-      .operation("ChangeFaction", &AI::ChangeFaction);
+  // The soldiers' prefabs also hold the framework's NPC components.
+  engine::shooter::registerShooterComponents();
   engine::ComponentRegistry::instance()
-      .declare<SoldierPose>("SoldierPose")
-      .field("torso", &SoldierPose::torso)
-      .field("head", &SoldierPose::head)
-      .field("armLeft", &SoldierPose::armLeft)
-      .field("armRight", &SoldierPose::armRight)
-      .field("legLeft", &SoldierPose::legLeft)
-      .field("legRight", &SoldierPose::legRight)
-      .field("walkSwing", &SoldierPose::walkSwing)
-      .field("runSwing", &SoldierPose::runSwing)
-      .field("walkPace", &SoldierPose::walkPace)
-      .field("runPace", &SoldierPose::runPace)
-      .field("strideRate", &SoldierPose::strideRate);
+      .add<AI, SoldierPose, AwienEnimyScripy, DetonateVan, MineDetonate, GernadeHandler,
+           HeadShotAnim, OultlineController>();
+  engine::OutlineMarker::setRule(&eagleVisionRunning);
 }
 
 }  // namespace game

@@ -2,9 +2,9 @@
 
 namespace game {
 
-// Declares the soldier brain AI with its scene-file fields (the soldier record's included) and
-// its operations CommandNPC and ChangeFaction, and the combat components around it, and
-// installs the outline rule of the eagle vision. Safe to call more than once.
+// Makes the soldier brain AI (with the soldier record's fields), SoldierPose and the combat
+// components known to scene files, with the framework's NPC classes they sit beside, and
+// installs the eagle vision's outline rule. Safe to call more than once.
 void registerEnemiesComponents();
 
 }  // namespace game

@@ -27,8 +27,6 @@
 #include "platform/physics/physics_world.h"
 #include "platform/shooter/explosive_prop.h"
 #include "platform/shooter/landmine.h"
-#include "platform/shooter/register_npc.h"
-#include "platform/shooter/register_weapons.h"
 #include "platform/shooter/weapon_unit.h"
 #include "state/game_variables.h"
 
@@ -43,8 +41,6 @@ class CombatFeedbackTest : public ::testing::Test {
     engine::Log::setEcho(false);
     engine::Log::clear();
     engine::SettingsStore::setCurrent(&store_);
-    engine::shooter::registerNpcComponents();
-    engine::shooter::registerWeaponComponents();
     registerEnemiesComponents();
     physics_ = engine::physics::installPhysics(engine_);
     engine_.scenes().replaceWithEmpty("mission");

@@ -5,11 +5,16 @@
 #include <cstdint>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/shooter/player_avatar.h"
 #include "platform/shooter/weapon_rack.h"
 #include "platform/shooter/weapon_unit.h"
 
 namespace engine::shooter {
+
+ENGINE_DESCRIBE(AmmoPickup) {
+  c.field(ENGINE_MEMBER(gunNumber)).field(ENGINE_MEMBER(rounds));
+}
 
 void AmmoPickup::OnTriggerEnter(Component& other) {
   auto* player = other.gameObject().getComponentInParent<PlayerAvatar>();

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 
 namespace engine::shooter {
 
@@ -11,6 +12,7 @@ namespace engine::shooter {
 // who does not carry that gun, or whose reserve is full, leaves it lying.
 class AmmoPickup : public Component {
  public:
+  ENGINE_CLASS(AmmoPickup);
   std::int32_t gunNumber = 0;
   // Rounds given; 0 or less gives one clip of the gun.
   std::int32_t rounds = 0;
