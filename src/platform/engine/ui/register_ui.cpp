@@ -7,6 +7,7 @@
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/navigation_scope.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
@@ -40,6 +41,11 @@ void registerUiComponents() {
       .property("matchWidthOrHeight", &Canvas::setMatchWidthOrHeight)
       .property("scaleFactor", &Canvas::setScaleFactor)
       .property("sortOrder", &Canvas::setSortOrder);
+
+  registry.declare<NavigationScope>("NavigationScope")
+      .field("cancelButton", &NavigationScope::cancelButton_)
+      .field("firstSelected", &NavigationScope::firstSelected_)
+      .property("takesFocus", &NavigationScope::setTakesFocus);
 
   registry.declare<RectTransform>("RectTransform")
       .property("anchorMin", &RectTransform::setAnchorMin)
