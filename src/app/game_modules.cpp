@@ -5,6 +5,7 @@
 #include "armory/register_in_game_shop.h"
 #include "campaign/register_campaign.h"
 #include "campaign/shooter_hooks_install.h"
+#include "enemies/register_enemies.h"
 #include "frontend/register_frontend.h"
 #include "services/register_services.h"
 #include "state/register_state.h"
@@ -16,6 +17,7 @@ void registerGameModules([[maybe_unused]] engine::Engine& engine) {
   game::registerStateComponents();
   game::registerCampaignComponents();
   game::installShooterHooks();
+  game::registerEnemiesComponents();
   game::registerFrontendComponents();
   game::registerServicesComponents();
   game::registerArmoryComponents();

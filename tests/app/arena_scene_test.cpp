@@ -41,7 +41,7 @@ class ArenaSceneTest : public GameSceneFixture {
   }
 };
 
-TEST_F(ArenaSceneTest, LoadsCleanWithAnArmedPlayerAndThreeSoldiers) {
+TEST_F(ArenaSceneTest, LoadsCleanWithAnArmedPlayerThreeEnemiesAndAnAlly) {
   run("load-scene 9\nseconds 1\nexpect-scene 9\n");
 
   for (const engine::LogLine& line : engine::Log::lines()) {
@@ -59,7 +59,7 @@ TEST_F(ArenaSceneTest, LoadsCleanWithAnArmedPlayerAndThreeSoldiers) {
   ASSERT_NE(manager, nullptr);
   const NpcRoster* roster = manager->getComponent<NpcRoster>();
   ASSERT_NE(roster, nullptr);
-  ASSERT_EQ(roster->size(), 3u);
+  ASSERT_EQ(roster->size(), 4u);
   for (std::size_t i = 0; i < roster->size(); ++i) {
     EXPECT_NE(roster->at(i), nullptr) << i;
   }

@@ -120,6 +120,20 @@ TEST_F(CommandoBinaryTest, ShippedDemoRunsThrough) {
   EXPECT_NE(result.out.find("scene 2 \"ChapterScreen\"\n"), std::string::npos) << result.out;
 }
 
+TEST_F(CommandoBinaryTest, AFirstSceneItCannotReadIsReportedAndTheRunGoesOn) {
+  const fs::path data = dir_.path() / "data";
+  fs::copy(fixtureData(), data, fs::copy_options::recursive);
+  std::ofstream(data / "scenes" / "0_Fixture.json", std::ios::trunc)
+      << R"({"name": "Fixture", "objects": [{"name": "Far", "transform": {"position": [1e400, 0, 0]}}]})";
+  Result result = run("--headless --frames 3 --data " + quoted(data) + " --save-dir " +
+                      quoted(dir_.path() / "save"));
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("Scene file data/scenes/0_Fixture.json: malformed JSON: number "
+                            "overflow parsing '1e400'"),
+            std::string::npos)
+      << result.err;
+}
+
 TEST_F(CommandoBinaryTest, HelpListsEveryOptionAndUsageErrorsExitTwo) {
   Result help = run("--help");
   EXPECT_EQ(help.status, 0);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/object_table.h"
+#include "platform/shooter/weapon_rack.h"
+
+namespace game {
+
+// Where a soldier finds the player: the player's object and the weapon rack whose current weapon
+// it listens to. Both come from the scene's active player avatar; empty without one.
+struct PlayerRig {
+  engine::Handle<engine::GameObject> player;
+  engine::Handle<engine::shooter::WeaponRack> weaponRack;
+
+  static PlayerRig find();
+};
+
+}  // namespace game
