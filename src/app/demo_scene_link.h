@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 
 namespace app {
 
@@ -8,6 +9,7 @@ namespace app {
 // onClick ({"component": "DemoSceneLink", "operation": "Load"}).
 class DemoSceneLink : public engine::Component {
  public:
+  ENGINE_CLASS(DemoSceneLink);
   int buildIndex() const { return buildIndex_; }
   void setBuildIndex(int buildIndex) { buildIndex_ = buildIndex; }
 
@@ -18,7 +20,7 @@ class DemoSceneLink : public engine::Component {
   int buildIndex_ = 0;
 };
 
-// Declares DemoSceneLink with its field buildIndex and its operation Load.
+// Makes DemoSceneLink known to scene files.
 void registerDemoComponents();
 
 }  // namespace app

@@ -2,7 +2,6 @@
 
 #include "app/demo_scene_link.h"
 #include "armory/register_armory.h"
-#include "armory/register_in_game_shop.h"
 #include "campaign/register_campaign.h"
 #include "campaign/shooter_hooks_install.h"
 #include "enemies/register_enemies.h"
@@ -21,7 +20,6 @@ void registerGameModules([[maybe_unused]] engine::Engine& engine) {
   game::registerFrontendComponents();
   game::registerServicesComponents();
   game::registerArmoryComponents();
-  game::registerInGameShopComponents();
 }
 
 }  // namespace app

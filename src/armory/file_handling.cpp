@@ -5,11 +5,14 @@
 #include <string_view>
 #include <system_error>
 
+#include "armory/text_file_data_codec.h"
 #include "platform/engine/atomic_file.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 
 namespace game {
 namespace {
@@ -155,6 +158,12 @@ void FileHandling::WriteData(int GunNumber) {
   }
   engine::writeFileAtomically(
       file, StringConverter(GunsDetails.FileNumber[static_cast<std::size_t>(GunNumber)].DataSet));
+}
+
+ENGINE_DESCRIBE(FileHandling) {
+  c.field(ENGINE_MEMBER(ActiveWeapons))
+      .field(ENGINE_MEMBER(GunsDetails))
+      .operation(ENGINE_MEMBER(WriteData));
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "armory/text_file_data.h"
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ namespace game {
 // data is never changed.
 class FileHandling : public engine::Component {
  public:
+  ENGINE_CLASS(FileHandling);
   static constexpr int kGunCount = static_cast<int>(TextFileData::kRowCount);
   static constexpr const char* kFolder = "WeaponData";
 

@@ -7,6 +7,7 @@
 #include "frontend/ui_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "state/game_variables.h"
 
 namespace game {
@@ -89,5 +90,16 @@ void InGameShopPurchase::BuyButton(int ButtonNumber) {
 }
 
 void InGameShopPurchase::VideoForCoins() {}
+
+ENGINE_DESCRIBE(InGameShopPurchase) {
+  c.field(ENGINE_MEMBER(DollarText))
+      .field(ENGINE_MEMBER(RateText))
+      .field(ENGINE_MEMBER(GoldRates))
+      .field(ENGINE_MEMBER(DollarsGot))
+      .field(ENGINE_MEMBER(CoinText))
+      .field(ENGINE_MEMBER(GoldText))
+      .operation(ENGINE_MEMBER(BuyButton))
+      .operation(ENGINE_MEMBER(VideoForCoins));
+}
 
 }  // namespace game

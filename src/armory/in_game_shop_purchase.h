@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/ui/text.h"
 
@@ -12,6 +13,7 @@ namespace game {
 // panel.
 class InGameShopPurchase : public engine::Component {
  public:
+  ENGINE_CLASS(InGameShopPurchase);
   std::vector<engine::Handle<engine::Text>> DollarText;
   std::vector<engine::Handle<engine::Text>> RateText;
   std::vector<int> GoldRates;

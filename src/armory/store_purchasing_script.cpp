@@ -3,8 +3,11 @@
 #include <cstddef>
 
 #include "armory/scene_refs.h"
+#include "armory/text_file_data_codec.h"
 #include "armory/weapon_selection.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "state/game_variables.h"
 #include "state/stored_value.h"
 
@@ -65,11 +68,7 @@ void StorePurchasingScript::Awake() {
 }
 
 void StorePurchasingScript::Start() {
-  armory::reportMissing(*this, "StorePurchasingScript",
-                        {{"PurchasePanel", static_cast<bool>(PurchasePanel)},
-                         {"PurchaseText", static_cast<bool>(PurchaseText)},
-                         {"WarningText", static_cast<bool>(WarningText)},
-                         {"WarningDialog", static_cast<bool>(WarningDialog)}});
+  engine::reportUnsetReferences(*this);
 }
 
 void StorePurchasingScript::OnDestroy() {
@@ -173,6 +172,20 @@ void StorePurchasingScript::WarningPanelClose() {
   armory::playSound("PopUpClose");
   armory::setActive(WarningDialog, false);
   armory::setActive(PurchasePanel, false);
+}
+
+ENGINE_DESCRIBE(StorePurchasingScript) {
+  c.field(ENGINE_MEMBER(GunsPrice))
+      .field(ENGINE_MEMBER(PurchasePanel))
+      .field(ENGINE_MEMBER(PurchaseNumber))
+      .field(ENGINE_MEMBER(PurchaseText))
+      .field(ENGINE_MEMBER(WarningText))
+      .field(ENGINE_MEMBER(WarningDialog))
+      .operation(ENGINE_MEMBER(CheckOwnedGuns))
+      .operation(ENGINE_MEMBER(PurchasePanelClick))
+      .operation(ENGINE_MEMBER(PurchaseClick))
+      .operation(ENGINE_MEMBER(GunsPurchase))
+      .operation(ENGINE_MEMBER(WarningPanelClose));
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/ui/text.h"
@@ -15,6 +16,7 @@ namespace game {
 // show, on which the buy button and the upgrade buttons act.
 class StorePurchasingScript : public engine::Component {
  public:
+  ENGINE_CLASS(StorePurchasingScript);
   static constexpr int kStoreEntries = 10;
 
   static inline StorePurchasingScript* THIS = nullptr;

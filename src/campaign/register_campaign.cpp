@@ -7,70 +7,14 @@
 #include "campaign/mob_ui_handler.h"
 #include "campaign/next_level.h"
 #include "campaign/splash.h"
-#include "platform/engine/animation/animation_fields.h"
 #include "platform/engine/component_class.h"
-#include "platform/engine/scene_file/field_codec.h"
-#include "platform/engine/ui/ui_field_codecs.h"
 
 namespace game {
 
 void registerCampaignComponents() {
-  auto& registry = engine::ComponentRegistry::instance();
-
-  registry.declare<Splash>("Splash");
-
-  registry.declare<GameManager>("GameManager")
-      .field("GameIcon", &GameManager::GameIcon)
-      .field("isHome", &GameManager::isHome)
-      .operation("Home", &GameManager::Home)
-      .operation("LoadArmory", &GameManager::LoadArmory)
-      .operation("PlayMusic", &GameManager::PlayMusic)
-      .operation("ShareUS", &GameManager::ShareUS);
-
-  registry.declare<ChapterHopper>("ChapterHopper")
-      .field("Chapters", &ChapterHopper::Chapters)
-      .field("ChaptersBGs", &ChapterHopper::ChaptersBGs)
-      .field("ChaptersBG", &ChapterHopper::ChaptersBG)
-      .field("ChapterNumber", &ChapterHopper::ChapterNumber)
-      .field("MainAnimatior", &ChapterHopper::MainAnimatior)
-      .operation("ChangeToTrans", &ChapterHopper::ChangeToTrans)
-      .operation("ButtonPress", &ChapterHopper::ButtonPress)
-      .operation("BackButton", &ChapterHopper::BackButton)
-      .operation("ExitSceneButton", &ChapterHopper::ExitSceneButton);
-
-  registry.declare<NextLevel>("NextLevel")
-      .field("isNextScene", &NextLevel::isNextScene)
-      .field("isFailContinue", &NextLevel::isFailContinue)
-      .field("isPauseRestart", &NextLevel::isPauseRestart)
-      .field("LevelComplitionBack", &NextLevel::LevelComplitionBack)
-      .operation("ChangeScene", &NextLevel::ChangeScene)
-      .operation("IncrementCheck", &NextLevel::IncrementCheck);
-
-  registry.declare<LoadingSlider>("LoadingSlider")
-      .field("LoadingSliderBar", &LoadingSlider::LoadingSliderBar)
-      .field("LoadingText", &LoadingSlider::LoadingText);
-
-  registry.declare<LevelSelectionPanel>("LevelSelectionPanel")
-      .field("ActiveLvlSprite", &LevelSelectionPanel::ActiveLvlSprite)
-      .field("NonActiveLvlSprite", &LevelSelectionPanel::NonActiveLvlSprite)
-      .field("Levels", &LevelSelectionPanel::Levels)
-      .field("LevelsC2", &LevelSelectionPanel::LevelsC2)
-      .field("thisSlider", &LevelSelectionPanel::thisSlider)
-      .field("thisSliderC2", &LevelSelectionPanel::thisSliderC2)
-      .field("ProgrssText", &LevelSelectionPanel::ProgrssText)
-      .field("ProgressTextC2", &LevelSelectionPanel::ProgressTextC2)
-      .field("LocksLevel1", &LevelSelectionPanel::LocksLevel1)
-      .field("LocksLevel2", &LevelSelectionPanel::LocksLevel2)
-      .field("Coins", &LevelSelectionPanel::Coins)
-      .field("Gold", &LevelSelectionPanel::Gold)
-      .field("Chapter2LockImage", &LevelSelectionPanel::Chapter2LockImage)
-      .operation("OnLevelClick", &LevelSelectionPanel::OnLevelClick)
-      .operation("Toast", &LevelSelectionPanel::Toast);
-
-  registry.declare<MobUiHandler>("MobUiHandler")
-      .field("playerObj", &MobUiHandler::playerObj)
-      .field("PausePanel", &MobUiHandler::PausePanel)
-      .operation("PauseBtn", &MobUiHandler::PauseBtn);
+  engine::ComponentRegistry::instance()
+      .add<Splash, GameManager, ChapterHopper, NextLevel, LoadingSlider, LevelSelectionPanel,
+           MobUiHandler>();
 }
 
 }  // namespace game

@@ -4,11 +4,13 @@
 
 #include "enemies/player_rig.h"
 #include "platform/engine/animation/animator.h"
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/math/mathf.h"
 #include "platform/engine/math/quaternion.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/transform.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/capsule_collider.h"
@@ -879,6 +881,99 @@ void AI::CommandNPC() {
 void AI::ChangeFaction(std::int32_t factionChange) {
   target = nullptr;
   factionNum = factionChange;
+}
+
+ENGINE_DESCRIBE(AI) {
+  c.inherit<engine::shooter::SoldierState>()
+      .field(ENGINE_MEMBER(weaponObj))
+      .field(ENGINE_MEMBER(GunnerComponent))
+      .field(ENGINE_MEMBER(RackComponent))
+      .field(ENGINE_MEMBER(HeardWeaponComponent))
+      .field(ENGINE_MEMBER(TargetVitalsComponent))
+      .field(ENGINE_MEMBER(VitalsComponent))
+      .field(ENGINE_MEMBER(collisionState))
+      .field(ENGINE_MEMBER(AnimStateComponent))
+      .field(ENGINE_MEMBER(animSpeed))
+      .field(ENGINE_MEMBER(recycleNpcObjOnDeath))
+      .field(ENGINE_MEMBER(objectWithAnims))
+      .field(ENGINE_MEMBER(randomSpawnChance))
+      .field(ENGINE_MEMBER(runSpeed))
+      .field(ENGINE_MEMBER(walkSpeed))
+      .field(ENGINE_MEMBER(walkAnimSpeed))
+      .field(ENGINE_MEMBER(runAnimSpeed))
+      .field(ENGINE_MEMBER(speedAmt))
+      .field(ENGINE_MEMBER(lastRunTime))
+      .field(ENGINE_MEMBER(idleYaw))
+      .field(ENGINE_MEMBER(movingYaw))
+      .field(ENGINE_MEMBER(yawAmt))
+      .field(ENGINE_MEMBER(myTransform))
+      .field(ENGINE_MEMBER(upVec))
+      .field(ENGINE_MEMBER(patrolOnce))
+      .field(ENGINE_MEMBER(walkOnPatrol))
+      .field(ENGINE_MEMBER(curWayPoint))
+      .field(ENGINE_MEMBER(firstWaypoint))
+      .field(ENGINE_MEMBER(standWatch))
+      .field(ENGINE_MEMBER(followOnUse))
+      .field(ENGINE_MEMBER(playerFollow))
+      .field(ENGINE_MEMBER(animInit))
+      .field(ENGINE_MEMBER(animInitialized))
+      .field(ENGINE_MEMBER(commandedTime))
+      .field(ENGINE_MEMBER(talkedTime))
+      .field(ENGINE_MEMBER(countBackwards))
+      .field(ENGINE_MEMBER(pickNextDestDist))
+      .field(ENGINE_MEMBER(spawnTime))
+      .field(ENGINE_MEMBER(vocalVol))
+      .field(ENGINE_MEMBER(stayFx1))
+      .field(ENGINE_MEMBER(stayFx2))
+      .field(ENGINE_MEMBER(followFx1))
+      .field(ENGINE_MEMBER(followFx2))
+      .field(ENGINE_MEMBER(jokeFx2))
+      .field(ENGINE_MEMBER(jokeActivate))
+      .field(ENGINE_MEMBER(jokeCount))
+      .field(ENGINE_MEMBER(tauntSnds))
+      .field(ENGINE_MEMBER(cancelAttackTaunt))
+      .field(ENGINE_MEMBER(lastTauntTime))
+      .field(ENGINE_MEMBER(tauntDelay))
+      .field(ENGINE_MEMBER(tauntChance))
+      .field(ENGINE_MEMBER(tauntVol))
+      .field(ENGINE_MEMBER(alertSnds))
+      .field(ENGINE_MEMBER(alertVol))
+      .field(ENGINE_MEMBER(alertTaunt))
+      .field(ENGINE_MEMBER(footstepsFx))
+      .field(ENGINE_MEMBER(footSteps))
+      .field(ENGINE_MEMBER(footStepVol))
+      .field(ENGINE_MEMBER(walkStepTime))
+      .field(ENGINE_MEMBER(runStepTime))
+      .field(ENGINE_MEMBER(stepInterval))
+      .field(ENGINE_MEMBER(stepTime))
+      .field(ENGINE_MEMBER(shootRange))
+      .field(ENGINE_MEMBER(attackRange))
+      .field(ENGINE_MEMBER(listenRange))
+      .field(ENGINE_MEMBER(shotDuration))
+      .field(ENGINE_MEMBER(shootAnimSpeed))
+      .field(ENGINE_MEMBER(attackRangeAmt))
+      .field(ENGINE_MEMBER(shootAngle))
+      .field(ENGINE_MEMBER(delayShootTime))
+      .field(ENGINE_MEMBER(randShotDelay))
+      .field(ENGINE_MEMBER(drawDebugGizmos))
+      .field(ENGINE_MEMBER(targetVisible))
+      .field(ENGINE_MEMBER(lastVisibleTime))
+      .field(ENGINE_MEMBER(targetPos))
+      .field(ENGINE_MEMBER(targetRadius))
+      .field(ENGINE_MEMBER(attackTime))
+      .field(ENGINE_MEMBER(attackFinished))
+      .field(ENGINE_MEMBER(turning))
+      .field(ENGINE_MEMBER(targetDistance))
+      .field(ENGINE_MEMBER(targetDirection))
+      .field(ENGINE_MEMBER(sightBlocked))
+      .field(ENGINE_MEMBER(pursueTarget))
+      .field(ENGINE_MEMBER(timeout))
+      .field(ENGINE_MEMBER(heardTarget))
+      .field(ENGINE_MEMBER(damagedState))
+      .field(ENGINE_MEMBER(lastDamageTime))
+      .field(ENGINE_MEMBER(searchMask))
+      .operation(ENGINE_MEMBER(CommandNPC))
+      .operation(ENGINE_MEMBER(ChangeFaction));
 }
 
 }  // namespace game

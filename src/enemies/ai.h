@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/audio/audio_clip.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/routine.h"
@@ -38,6 +39,7 @@ namespace game {
 // lives in SoldierState; the rest is here. A transform field is held through its object.
 class AI final : public engine::shooter::SoldierState {
  public:
+  ENGINE_CLASS(AI);
   // Declared for the scene; no routine reads it.
   engine::Handle<engine::GameObject> weaponObj;
   engine::Handle<engine::shooter::NpcGunner> GunnerComponent;

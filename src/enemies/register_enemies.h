@@ -2,8 +2,8 @@
 
 namespace game {
 
-// Declares the soldier brain AI with its scene-file fields (the soldier record's included) and
-// its operations CommandNPC and ChangeFaction. Safe to call more than once.
+// Makes the soldier brain AI (with the soldier record's fields) and SoldierPose known to scene
+// files, with the framework's NPC classes they sit beside. Safe to call more than once.
 void registerEnemiesComponents();
 
 }  // namespace game

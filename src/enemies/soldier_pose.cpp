@@ -5,9 +5,11 @@
 
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/animation/animator_controller.h"
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/math/mathf.h"
 #include "platform/engine/math/quaternion.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/transform.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/shooter/npc_gunner.h"
@@ -135,6 +137,20 @@ void SoldierPose::LateUpdate() {
   const float armPitch = engine::Mathf::Lerp(carry, raised, aimBlend_);
   turn(armRight, armPitch, 0, 0);
   turn(armLeft, armPitch - 5, 25 * aimBlend_, 0);
+}
+
+ENGINE_DESCRIBE(SoldierPose) {
+  c.field(ENGINE_MEMBER(torso))
+      .field(ENGINE_MEMBER(head))
+      .field(ENGINE_MEMBER(armLeft))
+      .field(ENGINE_MEMBER(armRight))
+      .field(ENGINE_MEMBER(legLeft))
+      .field(ENGINE_MEMBER(legRight))
+      .field(ENGINE_MEMBER(walkSwing))
+      .field(ENGINE_MEMBER(runSwing))
+      .field(ENGINE_MEMBER(walkPace))
+      .field(ENGINE_MEMBER(runPace))
+      .field(ENGINE_MEMBER(strideRate));
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_table.h"
 
@@ -24,6 +25,7 @@ namespace game {
 // head pivot, so head shots land where the head is drawn. Sits on the object with the Animator.
 class SoldierPose final : public engine::Component {
  public:
+  ENGINE_CLASS(SoldierPose);
   engine::Handle<engine::GameObject> torso;
   engine::Handle<engine::GameObject> head;
   engine::Handle<engine::GameObject> armLeft;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ class NavSystem;
 // and drops its path. Moving the object from code places the agent there again (as warp() does).
 class NavMeshAgent : public Component {
  public:
+  ENGINE_CLASS(NavMeshAgent);
   static constexpr float kMinimumRadius = 0.05f;
   static constexpr float kMinimumHeight = 0.1f;
 

@@ -7,6 +7,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/math/mathf.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics_world.h"
@@ -299,6 +300,12 @@ void CharacterBody::step(float seconds) {
   }
   velocity_ = (outcome.center - start) / seconds;
   placeCapsule(outcome.center);
+}
+
+ENGINE_DESCRIBE(CharacterBody) {
+  c.property(ENGINE_MEMBER(slopeLimit), &CharacterBody::setSlopeLimit)
+      .property(ENGINE_MEMBER(stepOffset), &CharacterBody::setStepOffset)
+      .property(ENGINE_MEMBER(skinWidth), &CharacterBody::setSkinWidth);
 }
 
 }  // namespace engine::physics

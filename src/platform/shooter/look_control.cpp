@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/math/mathf.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/shooter/input_bindings.h"
 #include "platform/shooter/player_avatar.h"
 #include "platform/shooter/player_motor.h"
@@ -97,6 +99,17 @@ void LookControl::LateUpdate() {
   const Transform& body = motor->transform();
   transform().setPosition(body.position() + body.right() * motor->leanOffset() +
                           Vector3::up() * eyeHeight_);
+}
+
+ENGINE_DESCRIBE(LookControl) {
+  c.field(ENGINE_MEMBER(playerObject))
+      .field(ENGINE_MEMBER(sensitivityX))
+      .field(ENGINE_MEMBER(sensitivityY))
+      .field(ENGINE_MEMBER(aimSensitivity))
+      .field(ENGINE_MEMBER(minimumPitch))
+      .field(ENGINE_MEMBER(maximumPitch))
+      .field(ENGINE_MEMBER(recoilReturnSpeed))
+      .field(ENGINE_MEMBER(followEye));
 }
 
 }  // namespace engine::shooter

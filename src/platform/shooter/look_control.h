@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/quaternion.h"
 #include "platform/engine/object_table.h"
 
@@ -22,6 +23,7 @@ class PlayerAvatar;
 // Angles are degrees; positive pitch looks up. The yaw stays within (-360, 360).
 class LookControl : public Component {
  public:
+  ENGINE_CLASS(LookControl);
   // The player's object; the active PlayerAvatar's when empty.
   Handle<GameObject> playerObject;
   // Degrees per look unit ("Mouse X" counts 0.1 per mouse pixel).

@@ -4,10 +4,12 @@
 #include <sstream>
 #include <string>
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/kits/app_services.h"
 #include "platform/kits/vibrator.h"
 #include "platform/physics/layer_mask.h"
@@ -238,6 +240,21 @@ void PlayerAvatar::playSound(const std::shared_ptr<const AudioClip>& clip) {
   if (audio != nullptr && clip != nullptr && volume > 0) {
     audio->PlayOneShot(clip, volume);
   }
+}
+
+ENGINE_DESCRIBE(PlayerAvatar) {
+  c.field(ENGINE_MEMBER(hitPoints))
+      .field(ENGINE_MEMBER(maximumHitPoints))
+      .field(ENGINE_MEMBER(crosshairEnabled))
+      .field(ENGINE_MEMBER(weaponObject))
+      .field(ENGINE_MEMBER(deathScreen))
+      .field(ENGINE_MEMBER(useDistance))
+      .field(ENGINE_MEMBER(useLayers))
+      .field(ENGINE_MEMBER(healSound))
+      .field(ENGINE_MEMBER(hurtSounds))
+      .field(ENGINE_MEMBER(deathSound))
+      .operation(ENGINE_MEMBER(detachFromRoot))
+      .operation(ENGINE_MEMBER(returnToRoot));
 }
 
 }  // namespace engine::shooter

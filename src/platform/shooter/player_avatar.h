@@ -6,6 +6,7 @@
 
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
 #include "platform/shooter/damage.h"
@@ -30,6 +31,7 @@ class WeaponRack;
 // (LookControl on the camera pivot) attaches itself when it starts.
 class PlayerAvatar : public Component, public Damageable {
  public:
+  ENGINE_CLASS(PlayerAvatar);
   float hitPoints = 100;
   float maximumHitPoints = 100;
   // The on-screen crosshair is shown.

@@ -6,6 +6,7 @@
 
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
 
@@ -42,6 +43,7 @@ class PlayerAvatar;
 // object with a sphere collider is made below the player when the scene gives none.
 class PlayerMotor : public Component {
  public:
+  ENGINE_CLASS(PlayerMotor);
   // Speeds in m/s.
   float walkSpeed = 3.5f;
   float sprintSpeed = 6.0f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
 
@@ -16,6 +17,7 @@ class PlayerAvatar;
 // jump amount, written by the camera).
 class SightsControl : public Component {
  public:
+  ENGINE_CLASS(SightsControl);
   // Camera position bob in metres (x sideways, y up) at walking pace and when sprinting.
   Vector2 walkPositionBob{0.02f, 0.03f};
   Vector2 sprintPositionBob{0.04f, 0.055f};

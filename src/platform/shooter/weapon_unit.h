@@ -7,6 +7,7 @@
 
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
 #include "platform/physics/raycast_hit.h"
@@ -35,6 +36,7 @@ class WeaponRack;
 // by the rack (launchGrenade) instead of fired.
 class WeaponUnit : public Component {
  public:
+  ENGINE_CLASS(WeaponUnit);
   // Tags of the hit collider's object that name a body part (anything else is the torso).
   static constexpr const char* kHeadTag = "Head";
   static constexpr const char* kLimbTag = "Limb";

@@ -10,6 +10,7 @@
 #include "data_folder_fixture.h"
 #include "platform/engine/animation/animation_system.h"
 #include "platform/engine/animation/animator.h"
+#include "platform/engine/animation/register_animation.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"

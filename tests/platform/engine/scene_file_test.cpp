@@ -69,6 +69,13 @@ int awakeTotal = 0;
 
 class Tally : public Component {
  public:
+  ENGINE_CLASS(Tally) {
+    c.operation(ENGINE_MEMBER(Reset))
+        .operation(ENGINE_MEMBER(Add))
+        .operation(ENGINE_MEMBER(Scale))
+        .operation(ENGINE_MEMBER(Toggle))
+        .operation(ENGINE_MEMBER(Say));
+  }
   void Reset() {
     total = 0;
     ++resets;
@@ -87,6 +94,28 @@ class Tally : public Component {
 
 class Probe : public Component {
  public:
+  ENGINE_CLASS(Probe) {
+    c.field(ENGINE_MEMBER(flag))
+        .field(ENGINE_MEMBER(count))
+        .field(ENGINE_MEMBER(ratio))
+        .field(ENGINE_MEMBER(precise))
+        .field(ENGINE_MEMBER(label))
+        .field(ENGINE_MEMBER(offset))
+        .field(ENGINE_MEMBER(direction))
+        .field(ENGINE_MEMBER(turn))
+        .field(ENGINE_MEMBER(tint))
+        .field(ENGINE_MEMBER(values))
+        .field(ENGINE_MEMBER(switches))
+        .field(ENGINE_MEMBER(pair))
+        .field(ENGINE_MEMBER(mood))
+        .field(ENGINE_MEMBER(small))
+        .field(ENGINE_MEMBER(target))
+        .field(ENGINE_MEMBER(tally))
+        .field(ENGINE_MEMBER(targets))
+        .field(ENGINE_MEMBER(onFire))
+        .property(ENGINE_MEMBER(speed), &Probe::setSpeed)
+        .property("friend", &Probe::friendObject, &Probe::setFriend);
+  }
   void Awake() override {
     ++awakeTotal;
     ++awakeCount;
@@ -124,6 +153,7 @@ class Probe : public Component {
 
 class NeedsArgs : public Component {
  public:
+  ENGINE_CLASS(NeedsArgs) {}
   explicit NeedsArgs(int /*value*/) {}
 };
 
@@ -134,34 +164,9 @@ void registerTestComponents() {
   }
   registered = true;
   ComponentRegistry& registry = ComponentRegistry::instance();
-  registry.declare<Tally>("Tally")
-      .operation("Reset", &Tally::Reset)
-      .operation("Add", &Tally::Add)
-      .operation("Scale", &Tally::Scale)
-      .operation("Toggle", &Tally::Toggle)
-      .operation("Say", &Tally::Say);
-  registry.declare<Probe>("Probe")
-      .field("flag", &Probe::flag)
-      .field("count", &Probe::count)
-      .field("ratio", &Probe::ratio)
-      .field("precise", &Probe::precise)
-      .field("label", &Probe::label)
-      .field("offset", &Probe::offset)
-      .field("direction", &Probe::direction)
-      .field("turn", &Probe::turn)
-      .field("tint", &Probe::tint)
-      .field("values", &Probe::values)
-      .field("switches", &Probe::switches)
-      .field("pair", &Probe::pair)
-      .field("mood", &Probe::mood)
-      .field("small", &Probe::small)
-      .field("target", &Probe::target)
-      .field("tally", &Probe::tally)
-      .field("targets", &Probe::targets)
-      .field("onFire", &Probe::onFire)
-      .property("speed", &Probe::setSpeed)
-      .property("friend", &Probe::setFriend);
-  registry.declare<NeedsArgs>("NeedsArgs");
+  registry.add<Tally>();
+  registry.add<Probe>();
+  registry.add<NeedsArgs>();
 }
 
 constexpr double kFrame = 1.0 / 60.0;

@@ -10,11 +10,13 @@
 #include "data_folder_fixture.h"
 #include "platform/engine/animation/animation_system.h"
 #include "platform/engine/audio/audio_source.h"
+#include "platform/engine/audio/register_audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/scene_file/field_read_context.h"
+#include "platform/engine/timeline/register_timeline.h"
 #include "platform/engine/timeline/timeline_player.h"
 
 namespace engine {
@@ -34,6 +36,7 @@ std::size_t logLinesWith(std::string_view part) {
 // Records the signals it receives, with the timeline time at which they came.
 class SignalProbe final : public Component {
  public:
+  ENGINE_CLASS(SignalProbe) { c.operation(ENGINE_MEMBER(Mark)).operation(ENGINE_MEMBER(Hide)); }
   void Mark(int value) {
     values.push_back(value);
     times.push_back(player != nullptr ? player->time() : -1);
@@ -60,10 +63,7 @@ class TimelineTest : public ::testing::Test {
     installAnimationSystems(engine_);
     registerTimelineComponents();
     registerAudioComponents();
-    ComponentRegistry::instance()
-        .declare<SignalProbe>("SignalProbe")
-        .operation("Mark", &SignalProbe::Mark)
-        .operation("Hide", &SignalProbe::Hide);
+    ComponentRegistry::instance().add<SignalProbe>();
   }
 
   // A timeline object, built inactive so that activating it plays the timeline from 0.

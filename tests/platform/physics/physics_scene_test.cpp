@@ -16,8 +16,8 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/character_body.h"
-#include "platform/physics/physics_components.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/register_physics.h"
 #include "platform/physics/rigidbody.h"
 
 namespace engine::physics {
@@ -30,6 +30,7 @@ using ::testing::HasSubstr;
 // Counts entries of objects tagged "Player", as the level triggers do.
 class PlayerGate : public Component {
  public:
+  ENGINE_CLASS(PlayerGate) {}
   void OnTriggerEnter(Component& other) override {
     if (other.gameObject().compareTag("Player")) {
       ++entries;
@@ -70,7 +71,7 @@ class PhysicsSceneTest : public ::testing::Test {
     Log::setEcho(false);
     Log::clear();
     registerPhysicsComponents();
-    ComponentRegistry::instance().declare<PlayerGate>("PlayerGate");
+    ComponentRegistry::instance().add<PlayerGate>();
     std::string pattern = (fs::temp_directory_path() / "commando-physics-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;

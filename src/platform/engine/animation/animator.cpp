@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/engine/animation/animation_fields.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/lifecycle.h"
 #include "platform/engine/log.h"
@@ -444,6 +445,13 @@ void Animator::applyTracks(const AnimatorState& state) {
     }
   }
   tracksDone_ = !state.loop && stateTime_ >= state.length;
+}
+
+ENGINE_DESCRIBE(Animator) {
+  c.property(ENGINE_MEMBER(controller), &Animator::setController)
+      .property(ENGINE_MEMBER(speed), &Animator::setSpeed)
+      .property(ENGINE_MEMBER(updateMode), &Animator::setUpdateMode)
+      .property(ENGINE_MEMBER(keepStateOnDisable), &Animator::setKeepStateOnDisable);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "platform/engine/animation/animator_controller.h"
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/object_table.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ enum class AnimatorUpdateMode : std::uint8_t { Normal, UnscaledTime };
 // converted (reported once).
 class Animator final : public Component {
  public:
+  ENGINE_CLASS(Animator);
   ~Animator() override;
 
   // The id of a parameter name; the same name always gives the same id. Hot paths keep the id.
@@ -117,9 +119,5 @@ class Animator final : public Component {
   bool tracksDone_ = false;
   std::int32_t listSlot_ = -1;
 };
-
-// Declares Animator and its scene-file fields: controller (name under data/animators), speed,
-// updateMode ("Normal" or "UnscaledTime"), keepStateOnDisable.
-void registerAnimationComponents();
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "platform/engine/lifecycle.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/timeline/timeline_fields.h"
 
 namespace engine {
 namespace {
@@ -345,6 +346,15 @@ void TimelinePlayer::step(float deltaSeconds) {
 
 void TimelinePlayer::stepAll(float deltaTime) {
   enabledPlayers().forEach([&](Component& c) { static_cast<TimelinePlayer&>(c).step(deltaTime); });
+}
+
+ENGINE_DESCRIBE(TimelinePlayer) {
+  c.property(ENGINE_MEMBER(asset), &TimelinePlayer::setAsset)
+      .property(ENGINE_MEMBER(playOnAwake), &TimelinePlayer::setPlayOnAwake)
+      .property(ENGINE_MEMBER(wrapMode), &TimelinePlayer::setWrapMode)
+      .operation(ENGINE_MEMBER(Play))
+      .operation(ENGINE_MEMBER(Stop))
+      .operation(ENGINE_MEMBER(Pause));
 }
 
 }  // namespace engine

@@ -31,6 +31,7 @@ enum class PlayState : std::uint8_t { Stopped, Playing, Paused };
 // began. A player whose own object is being destroyed leaves the objects as they are.
 class TimelinePlayer final : public Component {
  public:
+  ENGINE_CLASS(TimelinePlayer);
   ~TimelinePlayer() override;
 
   const std::shared_ptr<const TimelineAsset>& asset() const { return asset_; }
@@ -103,9 +104,5 @@ class TimelinePlayer final : public Component {
   bool reportedCannotPlay_ = false;
   std::int32_t listSlot_ = -1;
 };
-
-// Declares TimelinePlayer with its scene-file fields: asset (name under data/timelines),
-// playOnAwake, wrapMode ("None" or "Hold"); operations Play, Stop, Pause.
-void registerTimelineComponents();
 
 }  // namespace engine

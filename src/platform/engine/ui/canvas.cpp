@@ -8,6 +8,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/math/mathf.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "platform/engine/ui/ui_screen.h"
 
 namespace engine {
@@ -91,6 +92,15 @@ bool Canvas::isRootCanvas() const {
 
 std::span<Canvas* const> Canvas::all() {
   return registry();
+}
+
+ENGINE_DESCRIBE(Canvas) {
+  c.property(ENGINE_MEMBER(scaleMode), &Canvas::setScaleMode)
+      .property(ENGINE_MEMBER(screenMatchMode), &Canvas::setScreenMatchMode)
+      .property(ENGINE_MEMBER(referenceResolution), &Canvas::setReferenceResolution)
+      .property(ENGINE_MEMBER(matchWidthOrHeight), &Canvas::setMatchWidthOrHeight)
+      .property(ENGINE_MEMBER(scaleFactor), &Canvas::setScaleFactor)
+      .property(ENGINE_MEMBER(sortOrder), &Canvas::setSortOrder);
 }
 
 }  // namespace engine

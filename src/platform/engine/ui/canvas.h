@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/ui/layout_frame.h"
 #include "platform/engine/ui/rect.h"
@@ -34,6 +35,7 @@ enum class ScreenMatchMode : std::uint8_t {
 // hit in sort order (higher on top); a canvas inside another one is part of its parent's tree.
 class Canvas : public Component {
  public:
+  ENGINE_CLASS(Canvas);
   Canvas();
   ~Canvas() override;
 

@@ -6,6 +6,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 
 namespace engine {
 namespace {
@@ -69,6 +70,12 @@ NavigationScope* NavigationScope::top() {
     }
   }
   return best;
+}
+
+ENGINE_DESCRIBE(NavigationScope) {
+  c.field(ENGINE_MEMBER(cancelButton_))
+      .field(ENGINE_MEMBER(firstSelected_))
+      .property(ENGINE_MEMBER(takesFocus), &NavigationScope::setTakesFocus);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/object_table.h"
 
 namespace engine {
@@ -18,6 +19,7 @@ class Selectable;
 // button stay with the game.
 class NavigationScope : public Component {
  public:
+  ENGINE_CLASS(NavigationScope);
   NavigationScope();
   ~NavigationScope() override;
 
@@ -41,8 +43,6 @@ class NavigationScope : public Component {
   static NavigationScope* top();
 
  private:
-  friend void registerUiComponents();
-
   Handle<Button> cancelButton_;
   Handle<Selectable> firstSelected_;
   bool takesFocus_ = true;
