@@ -6,6 +6,7 @@
 
 #include "app/game_host.h"
 #include "app/script_runner.h"
+#include "enemies/soldier_debug_overlay.h"
 #include "platform/engine/component_class.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
@@ -22,6 +23,7 @@ int Application::run() {
     return 70;
   }
   GameHost& host = *started;
+  game::SoldierDebugOverlay::instance().setShown(options_.debugOverlay);
   if (host.store().heldElsewhere()) {
     err_ << "commando: another copy of the game is running with the save folder "
          << host.paths().userDataDir().string() << "; close it first (this one changed nothing)\n";

@@ -41,6 +41,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
          "Open the window at W by H pixels (default 1280x720)")
       ->type_name("WxH");
   cli.add_flag("--fullscreen", options.fullscreen, "Open the window full screen (F11 switches)");
+  cli.add_flag("--debug-overlay", options.debugOverlay,
+               "Show the soldiers' sight lines and targets over the view (F3 switches)");
   cli.add_option("--screenshot", options.screenshot,
                  "Write a PNG of the last frame drawn to FILE when the run ends (windowed runs)")
       ->type_name("FILE");

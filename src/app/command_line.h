@@ -22,6 +22,8 @@ struct Options {
   int windowHeight = 720;
   bool fullscreen = false;
   std::filesystem::path screenshot;
+  // The soldiers' debug drawing shown from the start (F3 switches it).
+  bool debugOverlay = false;
   HostOptions host;
 };
 

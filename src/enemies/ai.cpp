@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "enemies/player_rig.h"
+#include "enemies/soldier_debug_overlay.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/audio/audio_source.h"
@@ -154,6 +155,12 @@ void AI::Start() {
   agent = gameObject().getComponent<engine::NavMeshAgent>();
   if (random().value() > randomSpawnChance) {
     engine::Destroy(gameObject());
+  }
+}
+
+void AI::OnPostRender() {
+  if (SoldierDebugOverlay::instance().shown()) {
+    SoldierDebugOverlay::draw(*this);
   }
 }
 

@@ -138,6 +138,8 @@ class AI final : public engine::shooter::SoldierState {
 
   void OnEnable() override;
   void Start() override;
+  // The debug overlay's drawing, while it is shown.
+  void OnPostRender() override;
 
   // Raises the one-shot animInit the first time, lowers it on every later call.
   void InitializeAnim();

@@ -5,6 +5,8 @@
 #include <exception>
 #include <utility>
 
+#include "platform/engine/routine_frame_pool.h"
+
 namespace engine {
 
 class RoutineScheduler;
@@ -30,6 +32,11 @@ class [[nodiscard]] Routine {
     // The routine that awaits this one, resumed when this one finishes.
     std::coroutine_handle<> continuation;
     std::exception_ptr exception;
+
+    static void* operator new(std::size_t size) { return detail::allocateRoutineFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      detail::releaseRoutineFrame(frame, size);
+    }
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
