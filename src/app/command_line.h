@@ -21,8 +21,10 @@ struct Options {
   int windowWidth = 1280;
   int windowHeight = 720;
   bool fullscreen = false;
+  bool noVsync = false;
+  bool showFrameStats = false;
   std::filesystem::path screenshot;
-  // The soldiers' debug drawing shown from the start (F3 switches it).
+  // The soldiers' debug drawing shown from the start (F4 switches it).
   bool debugOverlay = false;
   HostOptions host;
 };

@@ -59,7 +59,7 @@ void SoldierDebugOverlay::install(engine::Engine& engine) {
 }
 
 void SoldierDebugOverlay::runStage(engine::FrameStage) {
-  if (engine::Input::getKeyDown(engine::KeyCode::F3)) {
+  if (engine::Input::getKeyDown(engine::KeyCode::F4)) {
     shown_ = !shown_;
   }
 }

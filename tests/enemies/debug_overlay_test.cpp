@@ -15,10 +15,10 @@ using engine::KeyCode;
 
 class DebugOverlayTest : public SoldierFieldFixture {
  protected:
-  void pressF3() {
-    Input::feed().setKey(KeyCode::F3, true);
+  void pressF4() {
+    Input::feed().setKey(KeyCode::F4, true);
     frames(1);
-    Input::feed().setKey(KeyCode::F3, false);
+    Input::feed().setKey(KeyCode::F4, false);
     frames(1);
   }
   // Lines recorded in the last frame (a list left from an earlier frame counts none).
@@ -36,20 +36,20 @@ class DebugOverlayTest : public SoldierFieldFixture {
   }
 };
 
-TEST_F(DebugOverlayTest, F3ShowsEverySoldiersDrawingAndHidesItAgain) {
+TEST_F(DebugOverlayTest, F4ShowsEverySoldiersDrawingAndHidesItAgain) {
   soldier({0, 0, 10}, 180, [](AI& s) { s.standWatch = true; });
   soldier({5, 0, 10}, 180, [](AI& s) { s.standWatch = true; });
   seconds(2);
   ASSERT_FALSE(SoldierDebugOverlay::instance().shown()) << "off in normal play";
   const std::size_t before = linesDrawn();
 
-  pressF3();
+  pressF4();
   EXPECT_TRUE(SoldierDebugOverlay::instance().shown());
   // Per soldier: six marks of three rings, the sight line and the line to its target.
   constexpr std::size_t kPerSoldier = 6 * 3 * 12 + 2;
   EXPECT_EQ(linesDrawn() - before, 2 * kPerSoldier);
 
-  pressF3();
+  pressF4();
   EXPECT_FALSE(SoldierDebugOverlay::instance().shown());
   EXPECT_EQ(linesDrawn(), before);
 }
