@@ -22,6 +22,11 @@ int Application::run() {
     return 70;
   }
   GameHost& host = *started;
+  if (host.store().heldElsewhere()) {
+    err_ << "commando: another copy of the game is running with the save folder "
+         << host.paths().userDataDir().string() << "; close it first (this one changed nothing)\n";
+    return kAlreadyRunning;
+  }
   if (!options_.headless) {
     if (windowed_) {
       const auto script = [&] { return runScript(host, options_.script); };

@@ -6,6 +6,7 @@
 #include "platform/engine/input/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_file/prefab_library.h"
+#include "platform/kits/toast_overlay.h"
 
 namespace app {
 namespace {
@@ -51,6 +52,14 @@ GameHost::GameHost(const HostOptions& options)
   // Scene 0 is in place before anything drives the game.
   engine_.scenes().loadScene(0);
   frame();
+}
+
+void GameHost::showStoreNotice() {
+  storeNoticeShown_ = true;
+  // A second copy of the game is stopped by the application before it shows anything.
+  if (!store_.heldElsewhere()) {
+    engine::ToastOverlay::instance().show(kNotSavedNotice, kNoticeSeconds);
+  }
 }
 
 GameHost::~GameHost() {

@@ -2,6 +2,7 @@
 
 #include "app/demo_scene_link.h"
 #include "armory/register_armory.h"
+#include "camera/register_camera.h"
 #include "campaign/register_campaign.h"
 #include "campaign/shooter_hooks_install.h"
 #include "enemies/register_enemies.h"
@@ -16,6 +17,7 @@ void registerGameModules([[maybe_unused]] engine::Engine& engine) {
   game::registerStateComponents();
   game::registerCampaignComponents();
   game::installShooterHooks();
+  game::registerCameraComponents();
   game::registerEnemiesComponents();
   game::registerFrontendComponents();
   game::registerServicesComponents();

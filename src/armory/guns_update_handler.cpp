@@ -78,6 +78,9 @@ const std::array<const StoredInt*, kGunCount> kOwnership{
     &GameVariables::AK74Puchase,    &GameVariables::AR15Puchase, &GameVariables::AK47Purchase,
     &GameVariables::M4Puchase};
 
+constexpr const char* kNotSaved =
+    "'Purchase Failed'\nThe game could not save the upgrade, so no coins were taken";
+
 const char* const kTrackNames[kTrackCount] = {"DemageUpdateBtnPressed", "RangeUpdateBtnPressed",
                                               "ClipSizeUpdateBtnPressed",
                                               "MaxAmmoUpdateBtnPressed"};
@@ -208,13 +211,35 @@ void GunsUpdateHandler::buy(Track which, int gun) {
     armory::setActive(WarningPanel, true);
     return;
   }
-  GameVariables::Coins = coins - price;
-  catalogue->GunsDetails.FileNumber[g].DataSet[track.rowEntry] +=
-      static_cast<float>((this->*track.increments[g])[l]);
+  // The row goes to its file first: a paid step is never missing from it. Coins and level are
+  // then stored together; when they cannot be, the old row goes back to the file.
+  auto& row = catalogue->GunsDetails.FileNumber[g].DataSet;
+  const auto before = row;
+  const bool hadSavedRow = catalogue->HasSavedRow(gun);
+  row[track.rowEntry] += static_cast<float>((this->*track.increments[g])[l]);
+  bool saved = catalogue->SaveRow(gun);
+  if (saved) {
+    StoredChanges changes;
+    GameVariables::Coins.set(coins - price);
+    track.levels[g]->set(level + 1);
+    saved = changes.commit();
+    if (!saved) {
+      row = before;
+      if (!catalogue->RevertRow(gun, hadSavedRow)) {
+        engine::Log::error(std::string(kTrackNames[t]) + ": gun " + std::to_string(gun) +
+                           " keeps the upgraded row in its file although the upgrade was not "
+                           "charged; it reads back at the next start");
+      }
+    }
+  }
+  if (!saved) {
+    row = before;
+    armory::setText(WarningText, kNotSaved);
+    armory::setActive(WarningPanel, true);
+    return;
+  }
   armory::setText(WarningText, "' " + gunName(gun) + " ' Has been Successfully Updated");
   armory::setActive(WarningPanel, true);
-  *track.levels[g] = level + 1;
-  catalogue->WriteData(gun);
 }
 
 ENGINE_DESCRIBE(GunsUpdateHandler) {

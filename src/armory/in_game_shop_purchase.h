@@ -22,10 +22,17 @@ class InGameShopPurchase : public engine::Component {
   engine::Handle<engine::Text> GoldText;
 
   void Start() override;
+  // The balances are shown as soon as the panel opens.
+  void OnEnable() override;
 
   void BuyButton(int ButtonNumber);
   // Left for a video-for-coins button; it grants nothing.
   void VideoForCoins();
+
+ private:
+  // Spends the gold and adds the coins in one stored change; false when it could not be saved.
+  bool exchange(int gold, int coins);
+  void showBalances();
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "armory/register_armory.h"
 
 #include "armory/file_handling.h"
+#include "armory/gun_clips_pickup_manager.h"
 #include "armory/gun_icon_switch.h"
 #include "armory/guns_update_handler.h"
 #include "armory/in_game_shop_purchase.h"
@@ -14,7 +15,7 @@ namespace game {
 void registerArmoryComponents() {
   engine::ComponentRegistry::instance()
       .add<FileHandling, WeaponSpecs, GunIconSwitch, WeaponSelection, StorePurchasingScript,
-           GunsUpdateHandler, InGameShopPurchase>();
+           GunsUpdateHandler, InGameShopPurchase, GunClipsPickupManager>();
 }
 
 }  // namespace game

@@ -19,6 +19,10 @@ constexpr int kLastGun = 6;
 // A consumable can be bought while at most this many are carried.
 constexpr int kMostBeforePurchase = 3;
 
+constexpr const char* kNotSaved =
+    "'Purchase Failed'\nThe game could not save this purchase, so nothing was charged.\n\n"
+    "Check that there is free disk space and try again";
+
 // The stored ownership flag of guns 2 to 6.
 const StoredInt& purchaseFlag(int gunNumber) {
   switch (gunNumber) {
@@ -137,15 +141,12 @@ void StorePurchasingScript::GunsPurchase(int GunNumber) {
     armory::setText(WarningText, consumable(GunNumber).limitMessage);
     armory::setActive(WarningDialog, true);
     armory::playSound("ReloadSound");
-  } else {
-    MakePurchase(GunNumber);
+  } else if (buy(GunNumber)) {
     armory::playSound("ReloadSound");
-    if (isConsumable) {
-      const StoredInt& count = consumable(GunNumber).count;
-      count = count + 1;
-    } else if (GunNumber >= kFirstBoughtGun) {
-      purchaseFlag(GunNumber) = 1;
-    }
+  } else {
+    armory::playSound("Warning");
+    armory::setText(WarningText, kNotSaved);
+    armory::setActive(WarningDialog, true);
   }
   CheckOwnedGuns();
   if (WeaponSelection* screen = WeaponSelection::THIS) {
@@ -155,17 +156,28 @@ void StorePurchasingScript::GunsPurchase(int GunNumber) {
   armory::setActive(PurchasePanel, false);
 }
 
+bool StorePurchasingScript::buy(int GunNumber) {
+  // The price and what it buys are stored together or not at all.
+  StoredChanges changes;
+  if (!MakePurchase(GunNumber)) {
+    return false;
+  }
+  if (GunNumber >= WeaponSelection::kHealthKit) {
+    const StoredInt& count = consumable(GunNumber).count;
+    count.set(count + 1);
+  } else if (GunNumber >= kFirstBoughtGun) {
+    purchaseFlag(GunNumber).set(1);
+  }
+  return changes.commit();
+}
+
 bool StorePurchasingScript::MakePurchase(int GunNumber) {
   if (!validEntry(GunNumber, "MakePurchase")) {
     return false;
   }
   const int coins = GameVariables::Coins;
   const int price = GunsPrice[static_cast<std::size_t>(GunNumber)];
-  if (coins < price) {
-    return false;
-  }
-  GameVariables::Coins = coins - price;
-  return true;
+  return coins >= price && GameVariables::Coins.set(coins - price);
 }
 
 void StorePurchasingScript::WarningPanelClose() {

@@ -40,12 +40,15 @@ class StorePurchasingScript : public engine::Component {
   void PurchasePanelClick();
   void PurchaseClick();
   void GunsPurchase(int GunNumber);
-  // Takes the entry's price when the coins suffice (coins equal to the price do).
+  // Takes the entry's price when the coins suffice (coins equal to the price do); false when they
+  // do not or the new balance could not be stored.
   bool MakePurchase(int GunNumber);
   void WarningPanelClose();
 
  private:
   bool validEntry(int GunNumber, const char* operation) const;
+  // Takes the price and gives the entry in one stored change; false when it could not be saved.
+  bool buy(int GunNumber);
 };
 
 }  // namespace game

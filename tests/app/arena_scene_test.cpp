@@ -35,7 +35,7 @@ class ArenaSceneTest : public GameSceneFixture {
   engine::GameObject* find(const std::string& path) { return host_->scenes().findByPath(path); }
 
   WeaponRack* rack() {
-    engine::GameObject* player = find("/Player");
+    engine::GameObject* player = find("/PlayerRig/Player");
     const PlayerAvatar* avatar = player != nullptr ? player->getComponent<PlayerAvatar>() : nullptr;
     return avatar != nullptr ? avatar->weaponRack() : nullptr;
   }

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/engine/settings_store.h"
 #include "temp_dir.h"
 
 namespace app {
@@ -66,6 +67,25 @@ class CommandoBinaryTest : public ::testing::Test {
 
   TempDir dir_;
 };
+
+TEST_F(CommandoBinaryTest, ASecondCopyOnTheSameSaveFolderIsRefusedAndChangesNothing) {
+  const std::string options =
+      "--headless --script " + script("set-pref runs int 2\n") + " " + fixtureOptions();
+  {
+    engine::SettingsStore running(dir_.path() / "save" / "prefs.db");
+    running.setInt("runs", 1);
+    const Result refused = run(options);
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_NE(refused.err.find("commando: another copy of the game is running with the save "
+                               "folder " +
+                               (dir_.path() / "save").string() + "; close it first"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(running.getInt("runs"), 1);
+    EXPECT_TRUE(running.setInt("runs", 5)) << "the first copy keeps saving";
+  }
+  EXPECT_EQ(run(options).status, 0) << "once the first copy is gone";
+}
 
 TEST_F(CommandoBinaryTest, ScriptExitStatusFollowsTheScript) {
   Result passed = run("--headless --script " +

@@ -57,11 +57,11 @@ class ArenaSoldiersTest : public app::GameSceneFixture {
   }
   AI& soldier(const std::string& name) { return *find("/" + name).getComponent<AI>(); }
   NpcRoster& roster() { return *find("/NPC Manager").getComponent<NpcRoster>(); }
-  PlayerAvatar& avatar() { return *find("/Player").getComponent<PlayerAvatar>(); }
+  PlayerAvatar& avatar() { return *find("/PlayerRig/Player").getComponent<PlayerAvatar>(); }
   void kill(AI& s) {
     DamageInfo shot;
     shot.amount = 200;
-    shot.attacker = &find("/Player");
+    shot.attacker = &find("/PlayerRig/Player");
     shot.direction = {0, 0, 1};
     s.gameObject().getComponent<NpcVitals>()->ApplyDamage(shot);
   }
@@ -76,7 +76,7 @@ TEST_F(ArenaSoldiersTest, ThreeEnemiesAndAnAllyWakeOnTheMeshKnowingThePlayer) {
   for (const char* name : {"Soldier1", "Soldier2", "Soldier3", "Ally"}) {
     AI& s = soldier(name);
     EXPECT_TRUE(roster().contains(s)) << name;
-    EXPECT_EQ(s.playerObj.get(), &find("/Player")) << name;
+    EXPECT_EQ(s.playerObj.get(), &find("/PlayerRig/Player")) << name;
     EXPECT_NE(s.RackComponent.get(), nullptr) << name;
     EXPECT_EQ(s.factionNum, std::string(name) == "Ally" ? 1 : 2) << name;
     EXPECT_TRUE(s.agent->isOnNavMesh()) << name;
@@ -89,7 +89,7 @@ TEST_F(ArenaSoldiersTest, TheGuardsSpotChaseAndShootThePlayerUntilHeDies) {
   const float before = avatar().hitPoints;
   seconds(6);
   AI& guard = soldier("Soldier2");
-  EXPECT_EQ(guard.target.get(), &find("/Player"));
+  EXPECT_EQ(guard.target.get(), &find("/PlayerRig/Player"));
   EXPECT_GT(guard.attackTime, 0.0f) << "the guard has fired";
   EXPECT_LT(avatar().hitPoints, before);
   seconds(60);
@@ -114,7 +114,7 @@ TEST_F(ArenaSoldiersTest, SoldiersDieFallAndTheLastOfThePhaseClearsTheArena) {
 }
 
 TEST_F(ArenaSoldiersTest, ASoldierShootsThePlayerFromItsRifle) {
-  engine::GameObject& player = find("/Player");
+  engine::GameObject& player = find("/PlayerRig/Player");
   AI& shooter = soldier("Soldier2");
   NpcGunner& gunner = *shooter.GunnerComponent;
   gunner.hitChanceNear = 1;
@@ -151,7 +151,7 @@ TEST_F(ArenaSoldiersTest, TheAllyFollowsOnUseAndTheHunterComesForThePlayer) {
   }
   AI& ally = soldier("Ally");
   seconds(0.5);
-  GameObject& player = find("/Player");
+  GameObject& player = find("/PlayerRig/Player");
   // The use ray meets a part of the soldier's body.
   ASSERT_TRUE(engine::shooter::ShooterHooks::current().useSoldier(find("/Ally/Model/Torso/Chest")));
   EXPECT_TRUE(ally.followPlayer);

@@ -60,3 +60,83 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+class PerceptionTest : public SoldierFieldFixture {
+ protected:
+  AI& guardAhead(float distance) {
+    return soldier({0, 0, distance}, 180, [](AI& s) { s.standWatch = true; });
+  }
+};
+
+TEST_F(PerceptionTest, ASoldierPlacedInPlainViewDoesNotReactInItsFirstSecond) {
+  AI& s = guardAhead(10);
+  frames(10);
+  ASSERT_GT(s.spawnTime, 0.0f) << "set up on the mesh";
+  while (now() < s.spawnTime + 0.95f) {
+    EXPECT_FALSE(s.targetVisible);
+    EXPECT_EQ(s.timeout, 0.0f);
+    frames(1);
+  }
+  seconds(0.7);
+  EXPECT_TRUE(s.targetVisible);
+  EXPECT_EQ(s.target.get(), &player());
+}
+
+struct HearingCase {
+  const char* name;
+  bool silent;
+  bool heard;
+};
+
+class HearingTest : public SoldierFieldFixture,
+                    public ::testing::WithParamInterface<HearingCase> {};
+
+TEST_P(HearingTest, AGuardWithItsBackToThePlayerHearsOnlyUnsilencedFire) {
+  const HearingCase& c = GetParam();
+  AI& s = soldier({0, 0, 20}, 0, [](AI& guard) {
+    guard.standWatch = true;
+    guard.walkSpeed = 0;
+    guard.runSpeed = 0;
+  });
+  settle();
+  ASSERT_FALSE(s.targetVisible) << "the player is in its blind zone";
+  gun().silent = c.silent;
+  run("hold Fire1 on\nframes 6\nhold Fire1 off\nseconds 0.7\n");
+  EXPECT_EQ(s.heardPlayer, c.heard) << c.name;
+  if (c.heard) {
+    EXPECT_EQ(s.target.get(), &player());
+    EXPECT_GT(s.timeout, now());
+    EXPECT_EQ(s.HeardWeaponComponent.get(), &gun());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Weapons, HearingTest,
+                         ::testing::Values(HearingCase{"Unsilenced", false, true},
+                                           HearingCase{"Silent", true, false}),
+                         [](const ::testing::TestParamInfo<HearingCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+TEST_F(PerceptionTest, NoShotIsFiredWhileThePlayerIsDead) {
+  PlayerStats::playerIsDead = true;
+  AI& s = guardAhead(10);
+  seconds(4);
+  EXPECT_TRUE(s.targetVisible);
+  EXPECT_EQ(s.attackTime, -16.0f) << "never fired";
+  PlayerStats::playerIsDead = false;
+  seconds(2);
+  EXPECT_GT(s.attackTime, now()) << "fires once the player lives";
+}
+
+TEST_F(PerceptionTest, AFriendlySoldierNeverTargetsAPlayerWhoDidNotHurtIt) {
+  AI& s = soldier({0, 0, 8}, 180, [](AI& ally) { ally.factionNum = 1; });
+  seconds(3);
+  EXPECT_EQ(s.target.get(), nullptr);
+  EXPECT_FALSE(s.heardPlayer);
+}
+
+}  // namespace
+}  // namespace game

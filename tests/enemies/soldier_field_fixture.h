@@ -8,11 +8,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/game_host.h"
 #include "app/script_runner.h"
 #include "app/temp_dir.h"
 #include "enemies/ai.h"
+#include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -24,6 +26,13 @@
 #include "state/game_variables.h"
 
 namespace game {
+
+// A silent clip of `seconds`, for voice lines whose playing the tests follow.
+inline std::shared_ptr<const engine::AudioClip> quietClip(std::string name, float seconds) {
+  constexpr int kRate = 8000;
+  return engine::AudioClip::create(std::move(name), kRate, 1,
+                                   std::vector<float>(static_cast<std::size_t>(seconds * kRate)));
+}
 
 // The level counters start at zero in every test, as a mission begins.
 inline void resetLevelCounters() {

@@ -216,7 +216,9 @@ CharacterBody::Outcome CharacterBody::attempt(Vector3 center, Vector3 horizontal
                                               float lift) const {
   Outcome outcome;
   const float feet = center.y - std::fabs(capsule_->scale_.y) * capsule_->height() * 0.5f;
-  const float highestEdge = feet + stepOffset_ + skinWidth_;
+  // Only a body on the ground steps up onto an edge; in the air an edge above the feet is no
+  // footing, or a jump would land on the rim of a wall and walk on over it.
+  const float highestEdge = feet + (grounded_ ? stepOffset_ : 0.0f) + skinWidth_;
   RaycastHit hit;
   bool blocked = false;
   float lifted = 0.0f;

@@ -34,6 +34,17 @@ void LookControl::addRecoil(float up, float right) {
   horizontalRecoil += right;
 }
 
+void LookControl::face(float yawDegrees, float pitchDegrees) {
+  yaw = std::fmod(yawDegrees, 360.0f);
+  pitch = Mathf::Clamp(pitchDegrees, minimumPitch, maximumPitch);
+  horizontalDelta = 0;
+  verticalRecoil = 0;
+  horizontalRecoil = 0;
+  yawRotation = Quaternion::AngleAxis(yaw, Vector3::up());
+  pitchRotation = Quaternion::AngleAxis(-pitch, Vector3::right());
+  transform().setRotation(baseRotation * yawRotation * pitchRotation);
+}
+
 void LookControl::Start() {
   const Vector3 angles = transform().eulerAngles();
   yaw = signedAngle(angles.y);
@@ -41,6 +52,10 @@ void LookControl::Start() {
   avatar_ = PlayerAvatar::resolve(playerObject);
   if (PlayerAvatar* avatar = avatar_.get()) {
     avatar->attachLook(*this);
+    // A player placed before the view started keeps the facing it was given.
+    if (avatar->placed()) {
+      face(avatar->placedYaw(), avatar->placedPitch());
+    }
     if (const PlayerMotor* motor = avatar->motor()) {
       eyeHeight_ = motor->eyeHeightTarget();
     }

@@ -54,6 +54,9 @@ class LookControl : public Component {
   bool idleOrbit = false;
   float lastMovedTime = 0;
 
+  // Turns the view to `yaw` and `pitch` at once (the pivot too), recoil cleared.
+  void face(float yawDegrees, float pitchDegrees);
+
   // A kick of the view, in degrees, that eases back: up and to the right.
   void addRecoil(float up, float right);
 

@@ -1,6 +1,7 @@
 #include "platform/shooter/player_avatar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -117,6 +118,16 @@ void PlayerAvatar::returnToRoot() {
   }
   transform().setParent(&root->transform(), true);
   detachedRoot_ = false;
+}
+
+void PlayerAvatar::face(float yaw, float pitch) {
+  placedTime_ = Time::time();
+  placedYaw_ = std::fmod(yaw, 360.0f);
+  placedPitch_ = pitch;
+  transform().setRotation(Quaternion::Euler(0, placedYaw_, 0));
+  if (LookControl* look = look_.get()) {
+    look->face(placedYaw_, placedPitch_);
+  }
 }
 
 Vector3 PlayerAvatar::eyePosition() const {

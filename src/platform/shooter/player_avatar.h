@@ -75,6 +75,16 @@ class PlayerAvatar : public Component, public Damageable {
   void detachFromRoot();
   void returnToRoot();
 
+  // Turns the player to a facing at once: the body to `yaw`, the view (and its pivot) to `yaw`
+  // and `pitch` (degrees, positive up), recoil cleared. The view keeps the facing even when it
+  // starts later. Stamps placedTime, so the camera jumps with the player instead of easing.
+  void face(float yaw, float pitch);
+  // When the player was last placed or turned by face(); -100 before that.
+  float placedTime() const { return placedTime_; }
+  float placedYaw() const { return placedYaw_; }
+  float placedPitch() const { return placedPitch_; }
+  bool placed() const { return placedTime_ > -100; }
+
   // Time and direction (from the player towards the source) of the last hit; for hit markers.
   float lastDamageTime() const { return lastDamageTime_; }
   Vector3 lastDamageDirection() const { return lastDamageDirection_; }
@@ -114,6 +124,9 @@ class PlayerAvatar : public Component, public Damageable {
   bool detachedRoot_ = false;
   float lastDamageTime_ = -100;
   Vector3 lastDamageDirection_{};
+  float placedTime_ = -100;
+  float placedYaw_ = 0;
+  float placedPitch_ = 0;
 
   static inline Handle<PlayerAvatar> active_;
 };

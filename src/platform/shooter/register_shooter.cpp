@@ -1,6 +1,7 @@
 #include "platform/shooter/register_shooter.h"
 
 #include "platform/engine/component_class.h"
+#include "platform/shooter/ammo_pickup.h"
 #include "platform/shooter/avatar_model.h"
 #include "platform/shooter/camera_anim_rig.h"
 #include "platform/shooter/explosive_prop.h"
@@ -28,8 +29,8 @@ void registerShooterComponents() {
   ComponentRegistry::instance()
       .add<PlayerAvatar, PlayerMotor, InputBindings, LookControl, CameraAnimRig, SightsControl,
            WeaponSway, AvatarModel, OriginShifter, WeaponRack, WeaponUnit, ExplosiveProp, Landmine,
-           SoldierState, NpcVitals, NpcGunner, NpcRoster, NpcSpawner, MoveOrderTrigger,
-           PatrolRoute>();
+           SoldierState, NpcVitals, NpcGunner, NpcRoster, NpcSpawner, MoveOrderTrigger, PatrolRoute,
+           AmmoPickup>();
 }
 
 }  // namespace engine::shooter

@@ -13,7 +13,7 @@ namespace engine::shooter {
 
 Vector3 SightsControl::weaponOffset() const {
   return aimPositionOffset * aimBlend + sprintPositionOffset * sprintBlend +
-         Vector3{sideOffset, raiseOffset - jumpAmount, 0};
+         Vector3{sideOffset, raiseOffset + jumpAmount, 0};
 }
 
 Vector3 SightsControl::weaponAngles() const {

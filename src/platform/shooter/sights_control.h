@@ -14,7 +14,7 @@ class PlayerAvatar;
 // camera roll settings the camera applies, and the weapon's pose offsets that WeaponSway puts on
 // the weapon object: raised to the sights while aiming, lowered and turned while sprinting,
 // pushed aside by turning and strafing (the side and raise offsets) and dipped on landing (the
-// jump amount, written by the camera).
+// jump amount, written by the camera: below zero while the weapon sinks).
 class SightsControl : public Component {
  public:
   ENGINE_CLASS(SightsControl);

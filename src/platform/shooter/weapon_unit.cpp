@@ -154,6 +154,10 @@ bool WeaponUnit::melee() {
   return true;
 }
 
+float WeaponUnit::meleeSwingLeft() const {
+  return meleePending_ ? std::max(meleeHitAt_ - Time::time(), 1e-4f) : 0.0f;
+}
+
 void WeaponUnit::Update() {
   const float now = Time::time();
   bloom_ = std::max(0.0f, bloom_ - spreadRecovery * Time::deltaTime());

@@ -134,6 +134,8 @@ class WeaponUnit : public Component {
   bool reloading() const { return reloading_; }
   // Starts a melee swing; false while one is under way or the weapon is busy.
   bool melee();
+  // Seconds until the blow of the swing under way lands; exactly 0 when no swing is under way.
+  float meleeSwingLeft() const;
 
   // Time of the latest shot (soldiers hear a shot for a while after it).
   float fireStartTime() const { return fireStartTime_; }
