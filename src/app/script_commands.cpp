@@ -545,21 +545,6 @@ constexpr CommandEntry kCommands[] = {
      [](Commands& c, Arguments&) -> Action { return [&c] { return c.dumpPrefs(); }; }},
     {"dump-log", "", 0, 0,
      [](Commands& c, Arguments&) -> Action { return [&c] { return c.dumpLog(); }; }},
-    {"hold", "BUTTON on|off", 2, 2,
-     [](Commands& c, Arguments& a) -> Action {
-       const std::string name = a.text(0);
-       const bool held = a.choice(1, "on", "off");
-       return [&c, name, held] { return c.holdButton(name, held); };
-     }},
-    {"axis", "NAME VALUE", 2, 2,
-     [](Commands& c, Arguments& a) -> Action {
-       const std::string name = a.text(0);
-       const float value = a.floatNumber(1);
-       if (value < -1.0f || value > 1.0f) {
-         a.fail(1, "a value from -1 to 1");
-       }
-       return [&c, name, value] { return c.holdAxis(name, value); };
-     }},
     {"call", "PATH Class.Operation [ARGUMENT]", 2, 3,
      [](Commands& c, Arguments& a) -> Action {
        const std::string path = a.path(0);
@@ -594,6 +579,21 @@ constexpr CommandEntry kCommands[] = {
      [](Commands& c, Arguments& a) -> Action {
        const std::string address = a.text(0);
        return [&c, address] { return c.inspection().expectOpened(address); };
+     }},
+    {"hold", "BUTTON on|off", 2, 2,
+     [](Commands& c, Arguments& a) -> Action {
+       const std::string name = a.text(0);
+       const bool held = a.choice(1, "on", "off");
+       return [&c, name, held] { return c.holdButton(name, held); };
+     }},
+    {"axis", "NAME VALUE", 2, 2,
+     [](Commands& c, Arguments& a) -> Action {
+       const std::string name = a.text(0);
+       const float value = a.floatNumber(1);
+       if (value < -1.0f || value > 1.0f) {
+         a.fail(1, "a value from -1 to 1");
+       }
+       return [&c, name, value] { return c.holdAxis(name, value); };
      }},
     {"close-ad", "", 0, 0,
      [](Commands& c, Arguments&) -> Action { return [&c] { return c.closeAd(); }; }},
