@@ -1,11 +1,24 @@
 #include "enemies/player_rig.h"
 
+#include "camera/camera_control.h"
+#include "platform/engine/graphics/camera.h"
 #include "platform/shooter/player_avatar.h"
 
 namespace game {
 
 PlayerRig PlayerRig::find() {
   PlayerRig rig;
+  const engine::Camera* camera = engine::Camera::main();
+  const CameraControl* control =
+      camera != nullptr ? camera->gameObject().getComponent<CameraControl>() : nullptr;
+  if (control != nullptr) {
+    rig.player = control->playerObj;
+    if (const engine::GameObject* weapons = control->weaponObj.get()) {
+      rig.weaponRack = weapons->getComponentInChildren<engine::shooter::WeaponRack>(true);
+    }
+    return rig;
+  }
+  // A scene without the camera rig (a test field, a bare arena): the player the avatar is.
   if (const engine::shooter::PlayerAvatar* avatar = engine::shooter::PlayerAvatar::active()) {
     rig.player = &avatar->gameObject();
     rig.weaponRack = avatar->weaponRack();

@@ -7,7 +7,8 @@
 namespace game {
 
 // Where a soldier finds the player: the player's object and the weapon rack whose current weapon
-// it listens to. Both come from the scene's active player avatar; empty without one.
+// it listens to. Both come from the main camera's CameraControl (playerObj, and the first rack on
+// weaponObj or under it); without that rig, from the scene's active player avatar.
 struct PlayerRig {
   engine::Handle<engine::GameObject> player;
   engine::Handle<engine::shooter::WeaponRack> weaponRack;

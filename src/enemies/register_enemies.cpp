@@ -5,6 +5,7 @@
 #include "enemies/detonate_van.h"
 #include "enemies/gernade_handler.h"
 #include "enemies/head_shot_anim.h"
+#include "enemies/health_handler.h"
 #include "enemies/mine_detonate.h"
 #include "enemies/oultline_controller.h"
 #include "enemies/soldier_pose.h"
@@ -19,7 +20,7 @@ void registerEnemiesComponents() {
   engine::shooter::registerShooterComponents();
   engine::ComponentRegistry::instance()
       .add<AI, SoldierPose, AwienEnimyScripy, DetonateVan, MineDetonate, GernadeHandler,
-           HeadShotAnim, OultlineController>();
+           HeadShotAnim, OultlineController, HealthHandler>();
   engine::OutlineMarker::setRule(&eagleVisionRunning);
 }
 

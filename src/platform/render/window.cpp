@@ -239,6 +239,22 @@ void GameWindow::setFocused(bool focused) {
   engine_.setApplicationPaused(!focused);
 }
 
+namespace {
+
+// Escape, or a controller's B or Start: what goes back, pauses or closes.
+bool isBack(const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN) {
+    return event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE;
+  }
+  if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+    return event.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+           event.cbutton.button == SDL_CONTROLLER_BUTTON_START;
+  }
+  return false;
+}
+
+}  // namespace
+
 void GameWindow::pollEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
@@ -268,6 +284,9 @@ void GameWindow::pollEvents() {
     if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
         event.key.keysym.scancode == SDL_SCANCODE_F11) {
       setFullscreen(!fullscreen());
+    }
+    if (isBack(event) && ads_->cancel()) {
+      continue;
     }
     device_->handle(event);
   }
@@ -301,7 +320,8 @@ void GameWindow::draw() {
   io.DeltaTime = static_cast<float>(std::max(lastFrameSeconds_, 1e-4));
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
-  ui_->draw(list, static_cast<float>(height_), &inputSystem_->pointer(), spriteTextures_.get());
+  ui_->draw(list, static_cast<float>(height_), &inputSystem_->pointer(), spriteTextures_.get(),
+            &inputSystem_->navigator());
   ads_->draw(list, static_cast<float>(width_), static_cast<float>(height_));
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -385,6 +385,13 @@ TEST_F(SceneFileTest, BadFilesStopTheLoadWithOneMessage) {
   auto probeWith = [&](const std::string& fields) {
     return objects(R"({"name": "A", "components": [{"type": "Probe", )" + fields + "}]}");
   };
+  // 101 objects deep through a chain of prefabs, each instance one level.
+  std::map<std::string, std::string> chain = {{"scenes/1_Bad.json", objects(R"({"prefab": "C0"})")},
+                                              {"prefabs/C100.json", R"({"name": "C"})"}};
+  for (int i = 0; i < 100; ++i) {
+    chain["prefabs/C" + std::to_string(i) + ".json"] =
+        R"({"name": "C", "children": [{"prefab": "C)" + std::to_string(i + 1) + "\"}]}";
+  }
   const std::vector<BadCase> cases = {
       {"unknown class",
        {{"scenes/1_Bad.json", objects(R"({"name": "A", "components": [{"type": "Nope"}]})")}},
@@ -562,6 +569,9 @@ TEST_F(SceneFileTest, BadFilesStopTheLoadWithOneMessage) {
       {"objects nested deeper than a hierarchy may be",
        {{"scenes/1_Bad.json", objects(nested(R"({"name": "L", "children": [)", "]}", 101))}},
        scene + "object " + nested("/L", "", 100) +
+           ": children[0]: objects nested deeper than 100 levels"},
+      {"prefab instances nested deeper than a hierarchy may be", chain,
+       "Prefab file data/prefabs/C99.json: object " + nested("/C", "", 100) +
            ": children[0]: objects nested deeper than 100 levels"},
       {"scene name that does not match its file",
        {{"scenes/1_Bad.json", R"({"name": "Good", "objects": []})"}},

@@ -399,7 +399,10 @@ bool SceneFileReader::readInstance(const Json& value, const Place& place, const 
   const int instance = document_->instanceCount++;
   prefabStack_.push_back(prefab);
   path_.resize(parentEnd);
+  // The prefab's root is this same object, not a level below it.
+  --depth_;
   const bool ok = readObject(file->root, Place{file->file, instance}, "", &instanceName, out);
+  ++depth_;
   prefabStack_.pop_back();
   if (!ok) {
     return false;

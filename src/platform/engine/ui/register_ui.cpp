@@ -5,6 +5,7 @@
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/navigation_scope.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
@@ -14,7 +15,7 @@ namespace engine {
 
 void registerUiComponents() {
   ComponentRegistry::instance()
-      .add<Canvas, RectTransform, Graphic, Text, Image, Button, Slider, Toggle>();
+      .add<Canvas, NavigationScope, RectTransform, Graphic, Text, Image, Button, Slider, Toggle>();
 }
 
 }  // namespace engine
