@@ -3,6 +3,7 @@
 #include "platform/engine/animation/animation_system.h"
 #include "platform/engine/animation/register_animation.h"
 #include "platform/engine/audio/register_audio.h"
+#include "platform/engine/events/register_events.h"
 #include "platform/engine/graphics/register_graphics.h"
 #include "platform/engine/timeline/register_timeline.h"
 #include "platform/engine/ui/register_ui.h"
@@ -19,6 +20,7 @@ void registerEngineModules(engine::Engine& engine) {
   engine::registerAnimationComponents();
   engine::registerAudioComponents();
   engine::registerTimelineComponents();
+  engine::registerEventComponents();
   engine::registerKitComponents();
   engine::physics::registerPhysicsComponents();
   engine::registerNavComponents();

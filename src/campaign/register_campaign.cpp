@@ -3,8 +3,12 @@
 #include "campaign/chapter_hopper.h"
 #include "campaign/character_movement_anim.h"
 #include "campaign/disable_touch_panels.h"
+#include "campaign/disable_wall.h"
+#include "campaign/enable_doctor.h"
+#include "campaign/enable_girl_sccript.h"
 #include "campaign/enable_xhair_for_no_tl_scene.h"
 #include "campaign/enemey_counter.h"
+#include "campaign/follow_vorel.h"
 #include "campaign/game_manager.h"
 #include "campaign/level_completion.h"
 #include "campaign/level_handler.h"
@@ -12,9 +16,11 @@
 #include "campaign/loading_slider.h"
 #include "campaign/mob_ui_handler.h"
 #include "campaign/next_level.h"
+#include "campaign/screen_fade_control.h"
 #include "campaign/skip_btn.h"
 #include "campaign/skip_cut_scene.h"
 #include "campaign/splash.h"
+#include "campaign/test_it.h"
 #include "campaign/text_writer.h"
 #include "campaign/time_line_script.h"
 #include "campaign/timeline_manager.h"
@@ -30,7 +36,8 @@ void registerCampaignComponents() {
       .add<Splash, GameManager, ChapterHopper, NextLevel, LoadingSlider, LevelSelectionPanel,
            MobUiHandler, TextWriter, UI_Assistant, LevelCompletion, EnemeyCounter, LevelHandler,
            TimelineManager, SkipCutScene, skipBtn, EnableXHairForNoTLScene, DisableTouchPanels,
-           Tips, CharacterMovementAnim, TimeLineScript, WheelSpinner>();
+           Tips, CharacterMovementAnim, TimeLineScript, WheelSpinner, EnableGirlSccript, TestIt,
+           enableDoctor, disableWall, FollowVorel, ScreenFadeControl>();
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/events/scene_event_relay.h"
 #include "platform/engine/math/quaternion.h"
 #include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/ui/text.h"
@@ -128,6 +129,7 @@ void NpcVitals::die(Vector3 hitDirection) {
   }
   StartCoroutine(fall(hitDirection));
   onDeath.invoke();
+  SceneEventRelay::notifyDeath(body);
   if (const auto& enemyDied = ShooterHooks::current().enemyDied) {
     enemyDied(*this);
   }

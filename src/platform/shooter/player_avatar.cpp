@@ -8,6 +8,7 @@
 #include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/events/scene_event_relay.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_file/field_codec.h"
@@ -216,6 +217,7 @@ void PlayerAvatar::die() {
   } else {
     Log::warning("PlayerAvatar on " + gameObject().path() + ": no death screen to show");
   }
+  SceneEventRelay::notifyDeath(gameObject());
 }
 
 void PlayerAvatar::driveWeapons() {
