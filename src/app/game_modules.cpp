@@ -1,6 +1,5 @@
 #include "app/game_modules.h"
 
-#include "app/demo_scene_link.h"
 #include "armory/register_armory.h"
 #include "armory/register_in_game_shop.h"
 #include "campaign/register_campaign.h"
@@ -12,7 +11,6 @@
 namespace app {
 
 void registerGameModules([[maybe_unused]] engine::Engine& engine) {
-  registerDemoComponents();
   game::registerStateComponents();
   game::registerCampaignComponents();
   game::installShooterHooks();

@@ -14,12 +14,14 @@ std::optional<int> runWindowed(GameHost& host, const Options& options,
   windowOptions.height = options.windowHeight;
   windowOptions.fullscreen = options.fullscreen;
   std::string error;
+  // The window commits input in the input stage's first place, which the host gives up first.
+  host.handInputToWindow();
   auto window = engine::render::GameWindow::open(host.engine(), windowOptions, error);
   if (!window) {
+    host.takeInputBack();
     engine::Log::info(error + ": running headless");
     return std::nullopt;
   }
-  host.handInputToWindow();
   window->setAdService(&host.services().ads());
   if (!options.script.empty()) {
     // The script drives the frames; each one is drawn in the window too.

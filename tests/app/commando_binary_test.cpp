@@ -7,12 +7,15 @@
 #include <sstream>
 #include <string>
 
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace app {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Scenes made of shipped components only, as the executable knows no test classes.
+const fs::path kFixtureData = fs::path(COMMANDO_SOURCE_DIR) / "tests/app/fixtures/binary_data";
 
 // The built executable, run as a player would run it.
 class CommandoBinaryTest : public ::testing::Test {
@@ -54,7 +57,7 @@ class CommandoBinaryTest : public ::testing::Test {
   }
 
   std::string fixtureOptions() {
-    return "--data " + quoted(fixtureData()) + " --save-dir " + quoted(dir_.path() / "save");
+    return "--data " + quoted(kFixtureData) + " --save-dir " + quoted(dir_.path() / "save");
   }
 
   static std::string read(const fs::path& file) {
@@ -64,12 +67,11 @@ class CommandoBinaryTest : public ::testing::Test {
     return text.str();
   }
 
-  TempDir dir_;
+  support::TempDir dir_;
 };
 
 TEST_F(CommandoBinaryTest, ScriptExitStatusFollowsTheScript) {
-  Result passed = run("--headless --script " +
-                      script("click /Canvas/Go\nuntil-scene 1\nset-pref runs int 1\n") + " " +
+  Result passed = run("--headless --script " + script("load-scene 1\nset-pref runs int 1\n") + " " +
                       fixtureOptions());
   EXPECT_EQ(passed.status, 0) << passed.err;
   EXPECT_TRUE(fs::exists(dir_.path() / "save" / "prefs.db"));

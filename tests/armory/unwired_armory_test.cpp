@@ -21,9 +21,9 @@ TEST(UnwiredArmoryTest, EveryOperationRunsAndTheMissingReferencesAreNamedOnce) {
   engine::Log::setEcho(false);
   engine::Log::clear();
   engine::SettingsStore store;
-  engine::SettingsStore::setCurrent(&store);
   {
     engine::Engine engine;
+    engine::SettingsStore::setCurrent(&store);
     engine::GameObject& object = engine.scenes().replaceWithEmpty("armory").createRoot("Armory");
     auto& purchases = object.addComponent<StorePurchasingScript>();
     auto& upgrades = object.addComponent<GunsUpdateHandler>();
@@ -66,7 +66,6 @@ TEST(UnwiredArmoryTest, EveryOperationRunsAndTheMissingReferencesAreNamedOnce) {
     EXPECT_EQ(StorePurchasingScript::THIS, nullptr);
     EXPECT_EQ(GunsUpdateHandler::THIS, nullptr);
   }
-  engine::SettingsStore::setCurrent(nullptr);
 }
 
 }  // namespace

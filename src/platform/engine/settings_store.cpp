@@ -7,14 +7,13 @@
 #include <ctime>
 #include <system_error>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-SettingsStore* currentStore = nullptr;
 
 // Another process holding the file (a second copy of the game) gets this long to let go.
 constexpr int kBusyTimeoutMs = 2000;
@@ -86,19 +85,19 @@ SettingsStore::SettingsStore(const fs::path& file) {
 }
 
 SettingsStore::~SettingsStore() {
-  if (currentStore == this) {
-    currentStore = nullptr;
+  if (Services* services = Engine::currentServices()) {
+    services->withdraw(this);
   }
   ++revision_;
   close();
 }
 
 SettingsStore* SettingsStore::current() {
-  return currentStore;
+  return currentService<SettingsStore>();
 }
 
 void SettingsStore::setCurrent(SettingsStore* store) {
-  currentStore = store;
+  setCurrentService(store);
   ++revision_;
 }
 

@@ -65,7 +65,7 @@ class SettingsStore {
   // The file in use; empty in memory.
   const std::filesystem::path& file() const { return file_; }
 
-  // The store the engine installed for game code; null until one is set.
+  // The store lent to the running engine for game code; null until one is set.
   static SettingsStore* current();
   static void setCurrent(SettingsStore* store);
 

@@ -6,14 +6,13 @@
 #include <string>
 #include <utility>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/settings_file.h"
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
-
-const KitSettings* currentSettings = nullptr;
 
 void readTransition(SettingsReader& reader, TransitionSettings& target) {
   reader.seconds("fadeOutSeconds", target.fadeOutSeconds);
@@ -140,16 +139,17 @@ KitSettings KitSettings::load(const std::filesystem::path& file) {
 }
 
 const KitSettings* KitSettings::current() {
-  return currentSettings;
+  return currentService<const KitSettings>();
 }
 
 void KitSettings::setCurrent(const KitSettings* settings) {
-  currentSettings = settings;
+  setCurrentService(settings);
 }
 
 const KitSettings& KitSettings::active() {
   static const KitSettings defaults;
-  return currentSettings != nullptr ? *currentSettings : defaults;
+  const KitSettings* settings = current();
+  return settings != nullptr ? *settings : defaults;
 }
 
 }  // namespace engine

@@ -88,7 +88,7 @@ struct KitSettings {
   // A missing or malformed file logs one line and gives the defaults.
   static KitSettings load(const std::filesystem::path& file);
 
-  // The instance the app loaded; null until one is set.
+  // The instance the app lent the running engine; null until one is set.
   static const KitSettings* current();
   static void setCurrent(const KitSettings* settings);
   // The current settings, or the defaults when none are set.

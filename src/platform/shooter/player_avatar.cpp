@@ -102,7 +102,6 @@ void PlayerAvatar::ApplyDamage(const DamageInfo& damage) {
 
 void PlayerAvatar::detachFromRoot() {
   transform().setParent(nullptr, true);
-  detachedRoot_ = true;
 }
 
 void PlayerAvatar::returnToRoot() {
@@ -114,7 +113,6 @@ void PlayerAvatar::returnToRoot() {
     return;
   }
   transform().setParent(&root->transform(), true);
-  detachedRoot_ = false;
 }
 
 Vector3 PlayerAvatar::eyePosition() const {

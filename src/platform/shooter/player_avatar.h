@@ -66,8 +66,6 @@ class PlayerAvatar : public Component, public Damageable {
 
   // The player aims (zoomed in): the aim control is held and the player is alive.
   bool zoomed() const { return zoomed_; }
-  // The player has been taken out of the root object it was built under.
-  bool detachedRoot() const { return detachedRoot_; }
   // Moves the player out of its root object to the top of the scene, keeping its place, and
   // back under the motor's main object.
   void detachFromRoot();
@@ -109,7 +107,6 @@ class PlayerAvatar : public Component, public Damageable {
   Handle<AudioSource> audio_;
   bool zoomed_ = false;
   bool dead_ = false;
-  bool detachedRoot_ = false;
   float lastDamageTime_ = -100;
   Vector3 lastDamageDirection_{};
 

@@ -78,15 +78,6 @@ void PlayerMotor::releaseCarriedObject() {
   dropTime_ = Time::time();
 }
 
-Transform* PlayerMotor::usualParent() const {
-  const PlayerAvatar* avatar = avatar_.get();
-  if (avatar != nullptr && avatar->detachedRoot()) {
-    return nullptr;
-  }
-  GameObject* root = mainObject.get();
-  return root != nullptr ? &root->transform() : nullptr;
-}
-
 void PlayerMotor::Awake() {
   if (!mainObject && gameObject().parent() != nullptr) {
     mainObject = gameObject().parent();

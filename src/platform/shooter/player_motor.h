@@ -116,9 +116,6 @@ class PlayerMotor : public Component {
   // When the player last let go of a carried object.
   float dropTime() const { return dropTime_; }
   void releaseCarriedObject();
-  // The player's parent when it is where it was built: none while detached, else the main
-  // object's transform.
-  Transform* usualParent() const;
 
   void Awake() override;
   void Start() override;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "data_folder_fixture.h"
 #include "platform/engine/animation/animation_system.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -16,6 +15,7 @@
 #include "platform/engine/paths.h"
 #include "platform/engine/scene_file/field_read_context.h"
 #include "platform/engine/timeline/timeline_player.h"
+#include "support/data_folder_fixture.h"
 
 namespace engine {
 namespace {
@@ -310,9 +310,9 @@ TEST(TimelineAssetParse, MalformedTimelinesNameTheMember) {
   }
 }
 
-class TimelineFilesTest : public DataFolderFixture {
+class TimelineFilesTest : public support::DataFolderFixture {
  protected:
-  TimelineFilesTest() : DataFolderFixture("timelines") {}
+  TimelineFilesTest() : support::DataFolderFixture("timelines") {}
 };
 
 TEST_F(TimelineFilesTest, TimelinesLoadByNameAndSceneFieldsSetThePlayer) {
@@ -326,8 +326,7 @@ TEST_F(TimelineFilesTest, TimelinesLoadByNameAndSceneFieldsSetThePlayer) {
   registerTimelineComponents();
   const ComponentClass* playerClass = ComponentRegistry::instance().find("TimelinePlayer");
   ASSERT_NE(playerClass, nullptr);
-  Engine engine;
-  GameObject& object = engine.scenes().replaceWithEmpty("t").createRoot("Intro");
+  GameObject& object = engine_.scenes().replaceWithEmpty("t").createRoot("Intro");
   object.setActive(false);
   auto& player = object.addComponent<TimelinePlayer>();
   FieldReadContext context(folder_, nullptr);

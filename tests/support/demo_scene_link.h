@@ -2,10 +2,10 @@
 
 #include "platform/engine/component.h"
 
-namespace app {
+namespace support {
 
-// Loads a scene when told to, so that the demo scenes can link to each other from a button's
-// onClick ({"component": "DemoSceneLink", "operation": "Load"}).
+// Loads a scene when told to, so that fixture scenes can link to each other from a button's
+// onClick ({"component": "DemoSceneLink", "operation": "Load"}) without the game's transition.
 class DemoSceneLink : public engine::Component {
  public:
   int buildIndex() const { return buildIndex_; }
@@ -18,7 +18,8 @@ class DemoSceneLink : public engine::Component {
   int buildIndex_ = 0;
 };
 
-// Declares DemoSceneLink with its field buildIndex and its operation Load.
+// Declares DemoSceneLink with its field buildIndex and its operation Load; call it before a
+// fixture scene that uses one is read.
 void registerDemoComponents();
 
-}  // namespace app
+}  // namespace support

@@ -1,10 +1,10 @@
-#include "app/demo_scene_link.h"
+#include "support/demo_scene_link.h"
 
 #include "platform/engine/component_class.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_file/field_codec.h"
 
-namespace app {
+namespace support {
 
 void DemoSceneLink::Load() {
   engine::Engine::current().scenes().loadScene(buildIndex_);
@@ -17,4 +17,4 @@ void registerDemoComponents() {
       .operation("Load", &DemoSceneLink::Load);
 }
 
-}  // namespace app
+}  // namespace support
