@@ -61,6 +61,9 @@ class RoutineOwner : public Component {};
 
 class TimedOwner : public Component {
  public:
+  ENGINE_CLASS(TimedOwner) {
+    c.operation(ENGINE_MEMBER(Pong)).operation(ENGINE_MEMBER(Pang)).operation(ENGINE_MEMBER(Ping));
+  }
   void Ping();
   void Pong();
   void Pang();
@@ -171,11 +174,7 @@ BENCHMARK(BM_RoutineResume)->Unit(benchmark::kMillisecond);
 // Invoke("Ping", 0) on 10,000 components, then the frame that fires them.
 void BM_TimedCallByName(benchmark::State& state) {
   engine::Log::setEcho(false);
-  engine::ComponentRegistry::instance()
-      .declare<TimedOwner>("TimedOwner")
-      .operation("Pong", &TimedOwner::Pong)
-      .operation("Pang", &TimedOwner::Pang)
-      .operation("Ping", &TimedOwner::Ping);
+  engine::ComponentRegistry::instance().add<TimedOwner>();
   Engine engine;
   Scene& scene = engine.scenes().replaceWithEmpty("bench");
   std::vector<TimedOwner*> owners;

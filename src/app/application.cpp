@@ -1,17 +1,32 @@
 #include "app/application.h"
 
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "app/game_host.h"
 #include "app/script_runner.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
 
 namespace app {
 
 int Application::run() {
-  GameHost host(options_.host);
+  std::optional<GameHost> started;
+  try {
+    started.emplace(options_.host);
+  } catch (const engine::ClassRegistrationError& error) {
+    // A class that describes itself wrongly is a build fault: nothing can run until it is mended.
+    err_ << error.what() << "\n";
+    return 70;
+  }
+  GameHost& host = *started;
+  if (host.store().heldElsewhere()) {
+    err_ << "commando: another copy of the game is running with the save folder "
+         << host.paths().userDataDir().string() << "; close it first (this one changed nothing)\n";
+    return kAlreadyRunning;
+  }
   if (!options_.headless) {
     if (windowed_) {
       const auto script = [&] { return runScript(host, options_.script); };

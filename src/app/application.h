@@ -25,7 +25,11 @@ class Application {
               WindowedRun windowed = {})
       : options_(options), in_(in), out_(out), err_(err), windowed_(std::move(windowed)) {}
 
-  // The exit status: 0 when the run went through, 1 when a script failed or could not be read.
+  // Another copy of the game holds the save folder.
+  static constexpr int kAlreadyRunning = 3;
+
+  // The exit status: 0 when the run went through, 1 when a script failed or could not be read,
+  // kAlreadyRunning when another copy of the game holds the save folder.
   int run();
 
  private:

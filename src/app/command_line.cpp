@@ -41,6 +41,10 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
          "Open the window at W by H pixels (default 1280x720)")
       ->type_name("WxH");
   cli.add_flag("--fullscreen", options.fullscreen, "Open the window full screen (F11 switches)");
+  cli.add_flag("--no-vsync", options.noVsync,
+               "Do not wait for the display's refresh; frames are still paced by the target rate");
+  cli.add_flag("--fps", options.showFrameStats,
+               "Show the frames a second and the frame time in the corner (F3 switches)");
   cli.add_option("--screenshot", options.screenshot,
                  "Write a PNG of the last frame drawn to FILE when the run ends (windowed runs)")
       ->type_name("FILE");

@@ -21,6 +21,8 @@ struct Options {
   int windowWidth = 1280;
   int windowHeight = 720;
   bool fullscreen = false;
+  bool noVsync = false;
+  bool showFrameStats = false;
   std::filesystem::path screenshot;
   HostOptions host;
 };

@@ -5,6 +5,7 @@
 #include "app/game_modules.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_file/prefab_library.h"
+#include "platform/kits/toast_overlay.h"
 
 namespace app {
 namespace {
@@ -58,6 +59,14 @@ GameHost::GameHost(const HostOptions& options)
 void GameHost::takeInputBack() {
   if (!input_) {
     input_ = std::make_unique<engine::InputSystem>(engine_);
+  }
+}
+
+void GameHost::showStoreNotice() {
+  storeNoticeShown_ = true;
+  // A second copy of the game is stopped by the application before it shows anything.
+  if (!store_.heldElsewhere()) {
+    engine::ToastOverlay::instance().show(kNotSavedNotice, kNoticeSeconds);
   }
 }
 

@@ -32,6 +32,9 @@ class GameHost {
   GameHost& operator=(const GameHost&) = delete;
 
   void frame() {
+    if (!storeNoticeShown_ && !store_.notSaved().empty()) {
+      showStoreNotice();
+    }
     if (frameDriver_) {
       frameDriver_(kFrameSeconds);
     } else {
@@ -52,6 +55,11 @@ class GameHost {
   const engine::AppSettings& settings() const { return settings_; }
   engine::LocalKitServices& services() { return *services_; }
 
+  // The notice shown once per run when the settings store cannot keep changes.
+  static constexpr const char* kNotSavedNotice =
+      "Your progress cannot be saved on this device: changes last until the game closes";
+  static constexpr float kNoticeSeconds = 6.0f;
+
  private:
   engine::Paths paths_;
   engine::AppSettings settings_;
@@ -66,6 +74,9 @@ class GameHost {
   std::unique_ptr<engine::LocalKitServices> services_;
   std::unique_ptr<engine::InputSystem> input_;
   std::function<void(double)> frameDriver_;
+  bool storeNoticeShown_ = false;
+
+  void showStoreNotice();
 };
 
 }  // namespace app

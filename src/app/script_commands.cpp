@@ -353,17 +353,23 @@ Outcome Commands::expectNoLog(const std::string& line) {
 }
 
 Outcome Commands::setIntPref(const std::string& key, std::int32_t value) {
-  host_.store().setInt(key, value);
+  if (!host_.store().setInt(key, value)) {
+    return Outcome::fail("the settings store refused to store \"" + key + "\" (see the log)");
+  }
   return Outcome::pass();
 }
 
 Outcome Commands::setFloatPref(const std::string& key, float value) {
-  host_.store().setFloat(key, value);
+  if (!host_.store().setFloat(key, value)) {
+    return Outcome::fail("the settings store refused to store \"" + key + "\" (see the log)");
+  }
   return Outcome::pass();
 }
 
 Outcome Commands::deletePrefs() {
-  host_.store().deleteAll();
+  if (!host_.store().deleteAll()) {
+    return Outcome::fail("the settings store refused to delete its keys (see the log)");
+  }
   return Outcome::pass();
 }
 

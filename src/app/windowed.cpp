@@ -13,6 +13,8 @@ std::optional<int> runWindowed(GameHost& host, const Options& options,
   windowOptions.width = options.windowWidth;
   windowOptions.height = options.windowHeight;
   windowOptions.fullscreen = options.fullscreen;
+  windowOptions.vsync = !options.noVsync;
+  windowOptions.showFrameStats = options.showFrameStats;
   std::string error;
   // The window commits input in the input stage's first place, which the host gives up first.
   host.handInputToWindow();

@@ -1,15 +1,18 @@
 #include "armory/file_handling.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <string_view>
 #include <system_error>
 
+#include "armory/text_file_data_codec.h"
+#include "armory/weapon_row_reader.h"
 #include "platform/engine/atomic_file.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 
 namespace game {
 namespace {
@@ -18,31 +21,47 @@ namespace fs = std::filesystem;
 
 constexpr int kSignificantDigits = 7;
 
-std::string_view trimmed(std::string_view text) {
-  constexpr std::string_view kBlank = " \t\r\n\v\f";
-  const std::size_t first = text.find_first_not_of(kBlank);
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(kBlank) - first + 1);
-}
-
-// A finite decimal number with nothing else on the line but white space.
-bool parseValue(std::string_view line, float& out) {
-  const std::string_view text = trimmed(line);
-  float value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(value)) {
-    return false;
-  }
-  out = value;
-  return true;
-}
-
 bool isFile(const fs::path& file) {
   std::error_code error;
   return fs::is_regular_file(file, error);
+}
+
+// The text files of a weapon data folder that belong to no gun, sorted by name.
+std::vector<std::string> strayFiles(const fs::path& folder) {
+  std::vector<std::string> stray;
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    bool isGunFile = false;
+    for (int gun = 0; gun < FileHandling::kGunCount; ++gun) {
+      isGunFile = isGunFile || name == FileHandling::fileName(gun);
+    }
+    if (entry->path().extension() == ".txt" && !isGunFile) {
+      stray.push_back(name);
+    }
+  }
+  std::sort(stray.begin(), stray.end());
+  return stray;
+}
+
+void reportStrayFiles(const fs::path& folder) {
+  const std::vector<std::string> stray = strayFiles(folder);
+  if (stray.empty()) {
+    return;
+  }
+  constexpr std::size_t kMostNamed = 3;
+  std::string names;
+  for (std::size_t i = 0; i < stray.size() && i < kMostNamed; ++i) {
+    names += (i > 0 ? ", " : "") + WeaponRowReader::quoted(stray[i]);
+  }
+  if (stray.size() > kMostNamed) {
+    names += " and " + std::to_string(stray.size() - kMostNamed) + " more";
+  }
+  engine::Log::error("Weapon data folder " + folder.string() + ": " +
+                     std::to_string(FileHandling::kGunCount + stray.size()) + " files for the " +
+                     std::to_string(FileHandling::kGunCount) + " rows of the catalogue; " + names +
+                     " not read");
 }
 
 }  // namespace
@@ -78,41 +97,42 @@ void FileHandling::loadCatalogue() {
     const fs::path saved = paths->userDataDir() / kFolder / fileName(gun);
     loadFile(gun, isFile(saved) ? saved : paths->dataDir() / kFolder / fileName(gun));
   }
+  reportStrayFiles(paths->dataDir() / kFolder);
+  reportStrayFiles(paths->userDataDir() / kFolder);
 }
 
 void FileHandling::loadFile(int gunNumber, const fs::path& file) {
-  const engine::TextReadResult read = engine::readTextFile(file);
-  if (!read.ok()) {
-    engine::Log::error("Weapon data file " + file.string() + ": " + read.error + "; gun " +
+  if (!isFile(file)) {
+    engine::Log::error("Weapon data file " + file.string() + ": not found; gun " +
                        std::to_string(gunNumber) + " keeps its configured values");
     return;
   }
+  WeaponRowReader::readFile(
+      file, GunsDetails.FileNumber[static_cast<std::size_t>(gunNumber)].DataSet, temp);
   temp.clear();
-  for (std::size_t start = 0;;) {
-    const std::size_t end = read.contents.find('\n', start);
-    temp.push_back(read.contents.substr(start, end - start));
-    if (end == std::string::npos) {
-      break;
-    }
-    start = end + 1;
+}
+
+std::filesystem::path FileHandling::savedFile(int gunNumber) {
+  const engine::Paths* paths = engine::Paths::current();
+  return paths != nullptr ? paths->userDataDir() / kFolder / fileName(gunNumber) : fs::path();
+}
+
+bool FileHandling::HasSavedRow(int GunNumber) const {
+  const fs::path file = savedFile(GunNumber);
+  return !file.empty() && isFile(file);
+}
+
+bool FileHandling::RevertRow(int GunNumber, bool hadSavedRow) {
+  if (hadSavedRow) {
+    return SaveRow(GunNumber);
   }
-  auto& values = GunsDetails.FileNumber[static_cast<std::size_t>(gunNumber)].DataSet;
-  for (std::size_t line = 0; line < temp.size(); ++line) {
-    const std::string where =
-        "Weapon data file " + file.string() + ": line " + std::to_string(line + 1) + ": ";
-    if (line >= values.size()) {
-      engine::Log::error(where + "more lines than the " + std::to_string(values.size()) +
-                         " values of a row; the rest of the file is not read");
-      break;
-    }
-    if (!parseValue(temp[line], values[line])) {
-      engine::Log::error(where + "\"" + temp[line] +
-                         "\" is not a number; loading stops here and the values from this line "
-                         "on keep their configured defaults");
-      break;
-    }
+  const fs::path file = savedFile(GunNumber);
+  std::error_code error;
+  if (file.empty() || fs::remove(file, error) || !error) {
+    return true;
   }
-  temp.clear();
+  engine::Log::error("cannot remove " + file.string() + ": " + error.message());
+  return false;
 }
 
 std::string FileHandling::StringConverter(
@@ -132,16 +152,20 @@ std::string FileHandling::StringConverter(
 }
 
 void FileHandling::WriteData(int GunNumber) {
+  SaveRow(GunNumber);
+}
+
+bool FileHandling::SaveRow(int GunNumber) {
   if (GunNumber < 0 || GunNumber >= kGunCount) {
     engine::Log::error("WriteData: no gun number " + std::to_string(GunNumber) +
                        " (guns are 0 to 6); nothing written");
-    return;
+    return false;
   }
   const engine::Paths* paths = engine::Paths::current();
   if (paths == nullptr) {
     engine::Log::error("WriteData: no user data folder; gun " + std::to_string(GunNumber) +
                        " is not written");
-    return;
+    return false;
   }
   const fs::path folder = paths->userDataDir() / kFolder;
   const fs::path file = folder / fileName(GunNumber);
@@ -151,10 +175,16 @@ void FileHandling::WriteData(int GunNumber) {
   if (error) {
     engine::Log::error("cannot write " + file.string() +
                        ": creating its folder: " + error.message());
-    return;
+    return false;
   }
-  engine::writeFileAtomically(
+  return engine::writeFileAtomically(
       file, StringConverter(GunsDetails.FileNumber[static_cast<std::size_t>(GunNumber)].DataSet));
+}
+
+ENGINE_DESCRIBE(FileHandling) {
+  c.field(ENGINE_MEMBER(ActiveWeapons))
+      .field(ENGINE_MEMBER(GunsDetails))
+      .operation(ENGINE_MEMBER(WriteData));
 }
 
 }  // namespace game

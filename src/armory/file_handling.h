@@ -7,6 +7,7 @@
 
 #include "armory/text_file_data.h"
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ namespace game {
 // data is never changed.
 class FileHandling : public engine::Component {
  public:
+  ENGINE_CLASS(FileHandling);
   static constexpr int kGunCount = static_cast<int>(TextFileData::kRowCount);
   static constexpr const char* kFolder = "WeaponData";
 
@@ -36,6 +38,14 @@ class FileHandling : public engine::Component {
 
   // Replaces the gun's file in the user data folder with its row.
   void WriteData(int GunNumber);
+  // WriteData telling whether it worked: false, logged, when the file could not be replaced (it
+  // then holds its old content).
+  bool SaveRow(int GunNumber);
+  // True when the gun's row has a file of its own in the user data folder.
+  bool HasSavedRow(int GunNumber) const;
+  // Puts the gun's file back as it was before a SaveRow: rewritten from the row, or removed when
+  // there was none. False, logged, when that failed.
+  bool RevertRow(int GunNumber, bool hadSavedRow);
   // The file text of a row: six values, one a line, at most seven significant digits. Logged too.
   std::string StringConverter(const std::array<float, TextFileData::RowData::kValueCount>& Details);
 
@@ -43,6 +53,8 @@ class FileHandling : public engine::Component {
   static std::string fileName(int gunNumber);
 
  private:
+  // The gun's file in the user data folder; empty without data folders.
+  static std::filesystem::path savedFile(int gunNumber);
   void loadCatalogue();
   // Fills the gun's row from `file` up to its first bad line.
   void loadFile(int gunNumber, const std::filesystem::path& file);

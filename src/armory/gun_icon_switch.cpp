@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "armory/text_file_data_codec.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 
 namespace game {
 
@@ -40,6 +43,13 @@ void GunIconSwitch::Update() {
 
 void GunIconSwitch::SwitchWeapon() {
   engine::Log::info("chal gya");
+}
+
+ENGINE_DESCRIBE(GunIconSwitch) {
+  c.field(ENGINE_MEMBER(Guns))
+      .field(ENGINE_MEMBER(Icon))
+      .field(ENGINE_MEMBER(GunIcon))
+      .operation(ENGINE_MEMBER(SwitchWeapon));
 }
 
 }  // namespace game

@@ -7,8 +7,11 @@
 #include "armory/guns_update_variables.h"
 #include "armory/scene_refs.h"
 #include "armory/store_purchasing_script.h"
+#include "armory/text_file_data_codec.h"
 #include "armory/weapon_selection.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "state/game_variables.h"
 #include "state/stored_value.h"
 
@@ -75,6 +78,9 @@ const std::array<const StoredInt*, kGunCount> kOwnership{
     &GameVariables::AK74Puchase,    &GameVariables::AR15Puchase, &GameVariables::AK47Purchase,
     &GameVariables::M4Puchase};
 
+constexpr const char* kNotSaved =
+    "'Purchase Failed'\nThe game could not save the upgrade, so no coins were taken";
+
 const char* const kTrackNames[kTrackCount] = {"DemageUpdateBtnPressed", "RangeUpdateBtnPressed",
                                               "ClipSizeUpdateBtnPressed",
                                               "MaxAmmoUpdateBtnPressed"};
@@ -104,13 +110,7 @@ void GunsUpdateHandler::Awake() {
 }
 
 void GunsUpdateHandler::Start() {
-  armory::reportMissing(*this, "GunsUpdateHandler",
-                        {{"DemageButton", static_cast<bool>(DemageButton)},
-                         {"RangeButton", static_cast<bool>(RangeButton)},
-                         {"ClipSize", static_cast<bool>(ClipSize)},
-                         {"MaxAmmo", static_cast<bool>(MaxAmmo)},
-                         {"WarningPanel", static_cast<bool>(WarningPanel)},
-                         {"WarningText", static_cast<bool>(WarningText)}});
+  engine::reportUnsetReferences(*this);
 }
 
 void GunsUpdateHandler::OnDestroy() {
@@ -211,13 +211,107 @@ void GunsUpdateHandler::buy(Track which, int gun) {
     armory::setActive(WarningPanel, true);
     return;
   }
-  GameVariables::Coins = coins - price;
-  catalogue->GunsDetails.FileNumber[g].DataSet[track.rowEntry] +=
-      static_cast<float>((this->*track.increments[g])[l]);
+  // The row goes to its file first: a paid step is never missing from it. Coins and level are
+  // then stored together; when they cannot be, the old row goes back to the file.
+  auto& row = catalogue->GunsDetails.FileNumber[g].DataSet;
+  const auto before = row;
+  const bool hadSavedRow = catalogue->HasSavedRow(gun);
+  row[track.rowEntry] += static_cast<float>((this->*track.increments[g])[l]);
+  bool saved = catalogue->SaveRow(gun);
+  if (saved) {
+    StoredChanges changes;
+    GameVariables::Coins.set(coins - price);
+    track.levels[g]->set(level + 1);
+    saved = changes.commit();
+    if (!saved) {
+      row = before;
+      if (!catalogue->RevertRow(gun, hadSavedRow)) {
+        engine::Log::error(std::string(kTrackNames[t]) + ": gun " + std::to_string(gun) +
+                           " keeps the upgraded row in its file although the upgrade was not "
+                           "charged; it reads back at the next start");
+      }
+    }
+  }
+  if (!saved) {
+    row = before;
+    armory::setText(WarningText, kNotSaved);
+    armory::setActive(WarningPanel, true);
+    return;
+  }
   armory::setText(WarningText, "' " + gunName(gun) + " ' Has been Successfully Updated");
   armory::setActive(WarningPanel, true);
-  *track.levels[g] = level + 1;
-  catalogue->WriteData(gun);
+}
+
+ENGINE_DESCRIBE(GunsUpdateHandler) {
+  c.field(ENGINE_MEMBER(DemageButton))
+      .field(ENGINE_MEMBER(RangeButton))
+      .field(ENGINE_MEMBER(ClipSize))
+      .field(ENGINE_MEMBER(MaxAmmo))
+      .field(ENGINE_MEMBER(DemagePistol))
+      .field(ENGINE_MEMBER(DemagePistolInc))
+      .field(ENGINE_MEMBER(RangePistol))
+      .field(ENGINE_MEMBER(RangePistolInc))
+      .field(ENGINE_MEMBER(ClipSizePistol))
+      .field(ENGINE_MEMBER(ClipSizePistolInc))
+      .field(ENGINE_MEMBER(MaxAmmoPistol))
+      .field(ENGINE_MEMBER(MaxAmmoPistolInc))
+      .field(ENGINE_MEMBER(DemageMP5))
+      .field(ENGINE_MEMBER(DemageMP5Inc))
+      .field(ENGINE_MEMBER(RangeMP5))
+      .field(ENGINE_MEMBER(RangeMP5Inc))
+      .field(ENGINE_MEMBER(ClipSizeMP5))
+      .field(ENGINE_MEMBER(ClipSizeMP5Inc))
+      .field(ENGINE_MEMBER(MaxAmmoMP5))
+      .field(ENGINE_MEMBER(MaxAmmoMP5Inc))
+      .field(ENGINE_MEMBER(DemageScarl))
+      .field(ENGINE_MEMBER(DemageScarlInc))
+      .field(ENGINE_MEMBER(RangeScarl))
+      .field(ENGINE_MEMBER(RangeScarlInc))
+      .field(ENGINE_MEMBER(ClipSizeScarl))
+      .field(ENGINE_MEMBER(ClipSizeScarlInc))
+      .field(ENGINE_MEMBER(MaxAmmoScarl))
+      .field(ENGINE_MEMBER(MaxAmmoScarlInc))
+      .field(ENGINE_MEMBER(DemageAK74))
+      .field(ENGINE_MEMBER(DemageAK74Inc))
+      .field(ENGINE_MEMBER(RangeAK74))
+      .field(ENGINE_MEMBER(RangeAK74Inc))
+      .field(ENGINE_MEMBER(ClipSizeAK74))
+      .field(ENGINE_MEMBER(ClipSizeAK74Inc))
+      .field(ENGINE_MEMBER(MaxAmmoAK74))
+      .field(ENGINE_MEMBER(MaxAmmoAK74Inc))
+      .field(ENGINE_MEMBER(DemageAR15))
+      .field(ENGINE_MEMBER(DemageAR15Inc))
+      .field(ENGINE_MEMBER(RangeAR15))
+      .field(ENGINE_MEMBER(RangeAR15Inc))
+      .field(ENGINE_MEMBER(ClipSizeAR15))
+      .field(ENGINE_MEMBER(ClipSizeAR15Inc))
+      .field(ENGINE_MEMBER(MaxAmmoAR15))
+      .field(ENGINE_MEMBER(MaxAmmoAR15Inc))
+      .field(ENGINE_MEMBER(DemageAK47))
+      .field(ENGINE_MEMBER(DemageAK47Inc))
+      .field(ENGINE_MEMBER(RangeAK47))
+      .field(ENGINE_MEMBER(RangeAK47Inc))
+      .field(ENGINE_MEMBER(ClipSizeAK47))
+      .field(ENGINE_MEMBER(ClipSizeAK47Inc))
+      .field(ENGINE_MEMBER(MaxAmmoAK47))
+      .field(ENGINE_MEMBER(MaxAmmoAK47Inc))
+      .field(ENGINE_MEMBER(DemageM5))
+      .field(ENGINE_MEMBER(DemageM5Inc))
+      .field(ENGINE_MEMBER(RangeM5))
+      .field(ENGINE_MEMBER(RangeM5Inc))
+      .field(ENGINE_MEMBER(ClipSizeM5))
+      .field(ENGINE_MEMBER(ClipSizeM5Inc))
+      .field(ENGINE_MEMBER(MaxAmmoM5))
+      .field(ENGINE_MEMBER(MaxAmmoM5Inc))
+      .field(ENGINE_MEMBER(WarningPanel))
+      .field(ENGINE_MEMBER(WarningText))
+      .operation(ENGINE_MEMBER(UpdateCheck))
+      .operation(ENGINE_MEMBER(EnableButtons))
+      .operation(ENGINE_MEMBER(DisableBtns))
+      .operation(ENGINE_MEMBER(DemageUpdateBtnPressed))
+      .operation(ENGINE_MEMBER(RangeUpdateBtnPressed))
+      .operation(ENGINE_MEMBER(ClipSizeUpdateBtnPressed))
+      .operation(ENGINE_MEMBER(MaxAmmoUpdateBtnPressed));
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/ui/text.h"
@@ -14,6 +15,7 @@ namespace game {
 // four times; entry L of a list belongs to the upgrade from level L to L + 1.
 class GunsUpdateHandler : public engine::Component {
  public:
+  ENGINE_CLASS(GunsUpdateHandler);
   static constexpr int kUpgradesPerTrack = 4;
   using Steps = std::array<int, kUpgradesPerTrack>;
 

@@ -1,12 +1,15 @@
 #include "armory/in_game_shop_purchase.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "frontend/music_handler.h"
 #include "frontend/ui_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "state/game_variables.h"
 
 namespace game {
@@ -40,9 +43,15 @@ void showMessage() {
   }
 }
 
-// Sums in 64 bits; the C++20 conversion back wraps, so a damaged balance never overflows.
-std::int32_t wrapped(std::int64_t value) {
-  return static_cast<std::int32_t>(value);
+constexpr const char* kNotSaved =
+    "The game could not save this exchange, so your gold was not spent. Check that there is free "
+    "disk space and try again";
+
+// Sums in 64 bits and stops at the ends of the stored 32-bit range: a huge balance never wraps
+// to a negative one.
+std::int32_t saturated(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -77,17 +86,45 @@ void InGameShopPurchase::BuyButton(int ButtonNumber) {
     setMessage("You do not have sufficient Coins to make this purchase", "Warning");
     showMessage();
     play("Warning");
-  } else {
-    GameVariables::Gold = wrapped(std::int64_t{GameVariables::Gold.get()} - cost);
-    GameVariables::Coins = wrapped(std::int64_t{GameVariables::Coins.get()} + DollarsGot[offer]);
+  } else if (exchange(cost, DollarsGot[offer])) {
     setMessage("Purchase Successful", "Message");
     play("Purchase");
     showMessage();
+  } else {
+    setMessage(kNotSaved, "Warning");
+    showMessage();
+    play("Warning");
   }
+  showBalances();
+}
+
+void InGameShopPurchase::OnEnable() {
+  showBalances();
+}
+
+bool InGameShopPurchase::exchange(int gold, int coins) {
+  StoredChanges changes;
+  GameVariables::Gold.set(saturated(std::int64_t{GameVariables::Gold.get()} - gold));
+  GameVariables::Coins.set(saturated(std::int64_t{GameVariables::Coins.get()} + coins));
+  return changes.commit();
+}
+
+void InGameShopPurchase::showBalances() {
   setText(CoinText, std::to_string(GameVariables::Coins.get()));
   setText(GoldText, std::to_string(GameVariables::Gold.get()));
 }
 
 void InGameShopPurchase::VideoForCoins() {}
+
+ENGINE_DESCRIBE(InGameShopPurchase) {
+  c.field(ENGINE_MEMBER(DollarText))
+      .field(ENGINE_MEMBER(RateText))
+      .field(ENGINE_MEMBER(GoldRates))
+      .field(ENGINE_MEMBER(DollarsGot))
+      .field(ENGINE_MEMBER(CoinText))
+      .field(ENGINE_MEMBER(GoldText))
+      .operation(ENGINE_MEMBER(BuyButton))
+      .operation(ENGINE_MEMBER(VideoForCoins));
+}
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/ui/text.h"
 
@@ -12,6 +13,7 @@ namespace game {
 // panel.
 class InGameShopPurchase : public engine::Component {
  public:
+  ENGINE_CLASS(InGameShopPurchase);
   std::vector<engine::Handle<engine::Text>> DollarText;
   std::vector<engine::Handle<engine::Text>> RateText;
   std::vector<int> GoldRates;
@@ -20,10 +22,17 @@ class InGameShopPurchase : public engine::Component {
   engine::Handle<engine::Text> GoldText;
 
   void Start() override;
+  // The balances are shown as soon as the panel opens.
+  void OnEnable() override;
 
   void BuyButton(int ButtonNumber);
   // Left for a video-for-coins button; it grants nothing.
   void VideoForCoins();
+
+ private:
+  // Spends the gold and adds the coins in one stored change; false when it could not be saved.
+  bool exchange(int gold, int coins);
+  void showBalances();
 };
 
 }  // namespace game

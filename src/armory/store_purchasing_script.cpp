@@ -3,8 +3,11 @@
 #include <cstddef>
 
 #include "armory/scene_refs.h"
+#include "armory/text_file_data_codec.h"
 #include "armory/weapon_selection.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "state/game_variables.h"
 #include "state/stored_value.h"
 
@@ -15,6 +18,10 @@ constexpr int kFirstBoughtGun = 2;
 constexpr int kLastGun = 6;
 // A consumable can be bought while at most this many are carried.
 constexpr int kMostBeforePurchase = 3;
+
+constexpr const char* kNotSaved =
+    "'Purchase Failed'\nThe game could not save this purchase, so nothing was charged.\n\n"
+    "Check that there is free disk space and try again";
 
 // The stored ownership flag of guns 2 to 6.
 const StoredInt& purchaseFlag(int gunNumber) {
@@ -65,11 +72,7 @@ void StorePurchasingScript::Awake() {
 }
 
 void StorePurchasingScript::Start() {
-  armory::reportMissing(*this, "StorePurchasingScript",
-                        {{"PurchasePanel", static_cast<bool>(PurchasePanel)},
-                         {"PurchaseText", static_cast<bool>(PurchaseText)},
-                         {"WarningText", static_cast<bool>(WarningText)},
-                         {"WarningDialog", static_cast<bool>(WarningDialog)}});
+  engine::reportUnsetReferences(*this);
 }
 
 void StorePurchasingScript::OnDestroy() {
@@ -138,15 +141,12 @@ void StorePurchasingScript::GunsPurchase(int GunNumber) {
     armory::setText(WarningText, consumable(GunNumber).limitMessage);
     armory::setActive(WarningDialog, true);
     armory::playSound("ReloadSound");
-  } else {
-    MakePurchase(GunNumber);
+  } else if (buy(GunNumber)) {
     armory::playSound("ReloadSound");
-    if (isConsumable) {
-      const StoredInt& count = consumable(GunNumber).count;
-      count = count + 1;
-    } else if (GunNumber >= kFirstBoughtGun) {
-      purchaseFlag(GunNumber) = 1;
-    }
+  } else {
+    armory::playSound("Warning");
+    armory::setText(WarningText, kNotSaved);
+    armory::setActive(WarningDialog, true);
   }
   CheckOwnedGuns();
   if (WeaponSelection* screen = WeaponSelection::THIS) {
@@ -156,23 +156,48 @@ void StorePurchasingScript::GunsPurchase(int GunNumber) {
   armory::setActive(PurchasePanel, false);
 }
 
+bool StorePurchasingScript::buy(int GunNumber) {
+  // The price and what it buys are stored together or not at all.
+  StoredChanges changes;
+  if (!MakePurchase(GunNumber)) {
+    return false;
+  }
+  if (GunNumber >= WeaponSelection::kHealthKit) {
+    const StoredInt& count = consumable(GunNumber).count;
+    count.set(count + 1);
+  } else if (GunNumber >= kFirstBoughtGun) {
+    purchaseFlag(GunNumber).set(1);
+  }
+  return changes.commit();
+}
+
 bool StorePurchasingScript::MakePurchase(int GunNumber) {
   if (!validEntry(GunNumber, "MakePurchase")) {
     return false;
   }
   const int coins = GameVariables::Coins;
   const int price = GunsPrice[static_cast<std::size_t>(GunNumber)];
-  if (coins < price) {
-    return false;
-  }
-  GameVariables::Coins = coins - price;
-  return true;
+  return coins >= price && GameVariables::Coins.set(coins - price);
 }
 
 void StorePurchasingScript::WarningPanelClose() {
   armory::playSound("PopUpClose");
   armory::setActive(WarningDialog, false);
   armory::setActive(PurchasePanel, false);
+}
+
+ENGINE_DESCRIBE(StorePurchasingScript) {
+  c.field(ENGINE_MEMBER(GunsPrice))
+      .field(ENGINE_MEMBER(PurchasePanel))
+      .field(ENGINE_MEMBER(PurchaseNumber))
+      .field(ENGINE_MEMBER(PurchaseText))
+      .field(ENGINE_MEMBER(WarningText))
+      .field(ENGINE_MEMBER(WarningDialog))
+      .operation(ENGINE_MEMBER(CheckOwnedGuns))
+      .operation(ENGINE_MEMBER(PurchasePanelClick))
+      .operation(ENGINE_MEMBER(PurchaseClick))
+      .operation(ENGINE_MEMBER(GunsPurchase))
+      .operation(ENGINE_MEMBER(WarningPanelClose));
 }
 
 }  // namespace game

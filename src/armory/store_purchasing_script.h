@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/ui/text.h"
@@ -15,6 +16,7 @@ namespace game {
 // show, on which the buy button and the upgrade buttons act.
 class StorePurchasingScript : public engine::Component {
  public:
+  ENGINE_CLASS(StorePurchasingScript);
   static constexpr int kStoreEntries = 10;
 
   static inline StorePurchasingScript* THIS = nullptr;
@@ -38,12 +40,15 @@ class StorePurchasingScript : public engine::Component {
   void PurchasePanelClick();
   void PurchaseClick();
   void GunsPurchase(int GunNumber);
-  // Takes the entry's price when the coins suffice (coins equal to the price do).
+  // Takes the entry's price when the coins suffice (coins equal to the price do); false when they
+  // do not or the new balance could not be stored.
   bool MakePurchase(int GunNumber);
   void WarningPanelClose();
 
  private:
   bool validEntry(int GunNumber, const char* operation) const;
+  // Takes the price and gives the entry in one stored change; false when it could not be saved.
+  bool buy(int GunNumber);
 };
 
 }  // namespace game

@@ -6,8 +6,11 @@
 #include <string>
 
 #include "armory/file_handling.h"
+#include "armory/text_file_data_codec.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "state/game_variables.h"
 
 namespace game {
@@ -86,6 +89,10 @@ void WeaponSpecs::Start() {
   if (GameVariables::ChapterNumber == 1 && GameVariables::SceneNumberChapter1 == 1) {
     GameVariables::Level1Check = 1;
   }
+}
+
+ENGINE_DESCRIBE(WeaponSpecs) {
+  c.field(ENGINE_MEMBER(theseWeapons)).operation(ENGINE_MEMBER(PistolSpecsSet));
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/object_table.h"
 #include "platform/shooter/weapon_unit.h"
 
@@ -13,6 +14,7 @@ namespace game {
 // bought in the armory take effect: always the pistol, and each gun the player chose to carry.
 class WeaponSpecs : public engine::Component {
  public:
+  ENGINE_CLASS(WeaponSpecs);
   // The player's weapons, index = gun number.
   std::vector<engine::Handle<engine::shooter::WeaponUnit>> theseWeapons;
 

@@ -6,8 +6,11 @@
 #include "armory/guns_update_handler.h"
 #include "armory/scene_refs.h"
 #include "armory/store_purchasing_script.h"
+#include "armory/text_file_data_codec.h"
 #include "campaign/start_game_rule.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "state/game_variables.h"
 
 namespace game {
@@ -56,24 +59,7 @@ void WeaponSelection::Start() {
     armory::setObjectActive(ContinueButton, false);
   }
   THIS = this;
-  armory::reportMissing(*this, "WeaponSelection",
-                        {{"Types", armory::allSet(Types)},
-                         {"Description", static_cast<bool>(Description)},
-                         {"Quantity", static_cast<bool>(Quantity)},
-                         {"Arrows", armory::allSet(Arrows)},
-                         {"DemageRateSlider", static_cast<bool>(DemageRateSlider)},
-                         {"RangeSlider", static_cast<bool>(RangeSlider)},
-                         {"ClipSizeSlider", static_cast<bool>(ClipSizeSlider)},
-                         {"MaxAmmoSlider", static_cast<bool>(MaxAmmoSlider)},
-                         {"WeaponDescription", static_cast<bool>(WeaponDescription)},
-                         {"WeaponName", static_cast<bool>(WeaponName)},
-                         {"Guns", armory::allSet(Guns)},
-                         {"ItemQuantity", static_cast<bool>(ItemQuantity)},
-                         {"GoldText", static_cast<bool>(GoldText)},
-                         {"CoinText", static_cast<bool>(CoinText)},
-                         {"GunPurchasePrice", static_cast<bool>(GunPurchasePrice)},
-                         {"GunPriceButton", static_cast<bool>(GunPriceButton)},
-                         {"ContinueButton", static_cast<bool>(ContinueButton)}});
+  engine::reportUnsetReferences(*this);
   showCurrency();
   for (const auto& arrow : Arrows) {
     armory::setActive(arrow, true);
@@ -207,6 +193,35 @@ void WeaponSelection::StartGame() {
 void WeaponSelection::showCurrency() {
   armory::setText(GoldText, std::to_string(GameVariables::Gold.get()));
   armory::setText(CoinText, std::to_string(GameVariables::Coins.get()));
+}
+
+ENGINE_DESCRIBE(WeaponSelection) {
+  c.field(ENGINE_MEMBER(Types))
+      .field(ENGINE_MEMBER(Description))
+      .field(ENGINE_MEMBER(Quantity))
+      .field(ENGINE_MEMBER(Arrows))
+      .field(ENGINE_MEMBER(DemageRateSlider))
+      .field(ENGINE_MEMBER(RangeSlider))
+      .field(ENGINE_MEMBER(ClipSizeSlider))
+      .field(ENGINE_MEMBER(MaxAmmoSlider))
+      .field(ENGINE_MEMBER(WeaponDescription))
+      .field(ENGINE_MEMBER(WeaponName))
+      .field(ENGINE_MEMBER(Guns))
+      .field(ENGINE_MEMBER(ItemQuantity))
+      .field(ENGINE_MEMBER(GunsDetails))
+      .field(ENGINE_MEMBER(GunsName))
+      .field(ENGINE_MEMBER(GoldText))
+      .field(ENGINE_MEMBER(CoinText))
+      .field(ENGINE_MEMBER(GunPurchasePrice))
+      .field(ENGINE_MEMBER(GunPriceButton))
+      .field(ENGINE_MEMBER(CurrentGunNumber))
+      .field(ENGINE_MEMBER(ContinueButton))
+      .operation(ENGINE_MEMBER(GunsSwitch))
+      .operation(ENGINE_MEMBER(nextButton))
+      .operation(ENGINE_MEMBER(PrevButton))
+      .operation(ENGINE_MEMBER(SwitchPanel))
+      .operation(ENGINE_MEMBER(UpdateStats))
+      .operation(ENGINE_MEMBER(StartGame));
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/ui/button.h"
@@ -16,6 +17,7 @@ namespace game {
 // the three consumable tabs, and the start of the mission with the gun on show.
 class WeaponSelection : public engine::Component {
  public:
+  ENGINE_CLASS(WeaponSelection);
   static constexpr int kGunCount = 7;
   static constexpr int kStoreEntries = 10;
   // Store indexes of the consumables.

@@ -5,9 +5,12 @@
 
 #include "campaign/placements.h"
 #include "campaign/scene_loads.h"
+#include "platform/engine/animation/animation_fields.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "state/game_variables.h"
 
 namespace game {
@@ -85,6 +88,18 @@ void ChapterHopper::BackButton() {
 void ChapterHopper::ExitSceneButton() {
   requestRewardedVideo();
   loadThroughTransition(scenes::kMainMenu);
+}
+
+ENGINE_DESCRIBE(ChapterHopper) {
+  c.field(ENGINE_MEMBER(Chapters))
+      .field(ENGINE_MEMBER(ChaptersBGs))
+      .field(ENGINE_MEMBER(ChaptersBG))
+      .field(ENGINE_MEMBER(ChapterNumber))
+      .field(ENGINE_MEMBER(MainAnimatior))
+      .operation(ENGINE_MEMBER(ChangeToTrans))
+      .operation(ENGINE_MEMBER(ButtonPress))
+      .operation(ENGINE_MEMBER(BackButton))
+      .operation(ENGINE_MEMBER(ExitSceneButton));
 }
 
 }  // namespace game

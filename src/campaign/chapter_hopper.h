@@ -5,6 +5,7 @@
 
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/ui/image.h"
@@ -16,6 +17,7 @@ namespace game {
 // leaves the screen.
 class ChapterHopper : public engine::Component {
  public:
+  ENGINE_CLASS(ChapterHopper);
   static constexpr float kUnlockedTileScale = 1.1f;
 
   // The two chapter tiles, chapter 1 first; each has a button and, as its second child, a lock

@@ -4,11 +4,14 @@
 
 #include "campaign/placements.h"
 #include "campaign/scene_loads.h"
+#include "platform/engine/animation/animation_fields.h"
 #include "platform/engine/app_settings.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/png.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "platform/kits/app_services.h"
 #include "platform/kits/share_sheet.h"
 #include "services/ad_network_controller.h"
@@ -98,6 +101,15 @@ void GameManager::ShareUS() {
     request.addFile(picture);
   }
   request.share();
+}
+
+ENGINE_DESCRIBE(GameManager) {
+  c.field(ENGINE_MEMBER(GameIcon))
+      .field(ENGINE_MEMBER(isHome))
+      .operation(ENGINE_MEMBER(Home))
+      .operation(ENGINE_MEMBER(LoadArmory))
+      .operation(ENGINE_MEMBER(PlayMusic))
+      .operation(ENGINE_MEMBER(ShareUS));
 }
 
 }  // namespace game

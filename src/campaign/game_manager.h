@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/ui/sprite.h"
 
 namespace game {
@@ -10,6 +11,7 @@ namespace game {
 // The scene controller: general navigation buttons, the banner by scene, and the share button.
 class GameManager : public engine::Component {
  public:
+  ENGINE_CLASS(GameManager);
   // The share file's name in the cache folder.
   static constexpr const char* kSharedImageName = "shared img.png";
 

@@ -6,9 +6,12 @@
 #include "campaign/placements.h"
 #include "campaign/scene_loads.h"
 #include "frontend/toast_controller.h"
+#include "platform/engine/animation/animation_fields.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "state/game_variables.h"
 
 namespace game {
@@ -106,6 +109,24 @@ void LevelSelectionPanel::Toast(int Num) {
   } else if (Num == 2) {
     ToastController::Toast("You need To Play The Previous Chapters First", true);
   }
+}
+
+ENGINE_DESCRIBE(LevelSelectionPanel) {
+  c.field(ENGINE_MEMBER(ActiveLvlSprite))
+      .field(ENGINE_MEMBER(NonActiveLvlSprite))
+      .field(ENGINE_MEMBER(Levels))
+      .field(ENGINE_MEMBER(LevelsC2))
+      .field(ENGINE_MEMBER(thisSlider))
+      .field(ENGINE_MEMBER(thisSliderC2))
+      .field(ENGINE_MEMBER(ProgrssText))
+      .field(ENGINE_MEMBER(ProgressTextC2))
+      .field(ENGINE_MEMBER(LocksLevel1))
+      .field(ENGINE_MEMBER(LocksLevel2))
+      .field(ENGINE_MEMBER(Coins))
+      .field(ENGINE_MEMBER(Gold))
+      .field(ENGINE_MEMBER(Chapter2LockImage))
+      .operation(ENGINE_MEMBER(OnLevelClick))
+      .operation(ENGINE_MEMBER(Toast));
 }
 
 }  // namespace game

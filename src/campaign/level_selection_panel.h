@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/ui/image.h"
@@ -18,6 +19,7 @@ namespace game {
 // start of a chosen level. Filled once, when its scene starts.
 class LevelSelectionPanel : public engine::Component {
  public:
+  ENGINE_CLASS(LevelSelectionPanel);
   static constexpr int kChapter1Levels = 7;
   static constexpr int kChapter2Levels = 9;
 

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/animation/animation_fields.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
+
 namespace game {
 
 void LoadingSlider::OnEnable() {
@@ -39,6 +43,10 @@ void LoadingSlider::show(float value) {
   if (text->text() != shown) {
     text->setText(std::string(shown));
   }
+}
+
+ENGINE_DESCRIBE(LoadingSlider) {
+  c.field(ENGINE_MEMBER(LoadingSliderBar)).field(ENGINE_MEMBER(LoadingText));
 }
 
 }  // namespace game

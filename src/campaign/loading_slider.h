@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
@@ -11,6 +12,7 @@ namespace game {
 // screen is shown, whatever the real load does.
 class LoadingSlider : public engine::Component {
  public:
+  ENGINE_CLASS(LoadingSlider);
   engine::Handle<engine::Slider> LoadingSliderBar;
   engine::Handle<engine::Text> LoadingText;
 

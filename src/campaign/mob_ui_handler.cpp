@@ -1,8 +1,11 @@
 #include "campaign/mob_ui_handler.h"
 
+#include "platform/engine/animation/animation_fields.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "platform/shooter/player_avatar.h"
 
 namespace game {
@@ -39,6 +42,12 @@ void MobUiHandler::PauseBtn() {
       PausePanel->setActive(false);
     }
   }
+}
+
+ENGINE_DESCRIBE(MobUiHandler) {
+  c.field(ENGINE_MEMBER(playerObj))
+      .field(ENGINE_MEMBER(PausePanel))
+      .operation(ENGINE_MEMBER(PauseBtn));
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/object_table.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ namespace game {
 // next press resumes at the time scale that was in force before.
 class MobUiHandler : public engine::Component {
  public:
+  ENGINE_CLASS(MobUiHandler);
   engine::Handle<engine::GameObject> playerObj;
   engine::Handle<engine::GameObject> PausePanel;
   // The PlayerAvatar of playerObj, fetched when the scene starts.

@@ -2,11 +2,14 @@
 
 #include "campaign/placements.h"
 #include "campaign/scene_loads.h"
+#include "platform/engine/animation/animation_fields.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object_table.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "state/game_variables.h"
 
 namespace game {
@@ -56,6 +59,15 @@ void NextLevel::IncrementCheck() {
     GameVariables::SceneNumberChapter2 = GameVariables::SceneNumberChapter2 + 1;
     GameVariables::Chapter2LevelNo += 1;
   }
+}
+
+ENGINE_DESCRIBE(NextLevel) {
+  c.field(ENGINE_MEMBER(isNextScene))
+      .field(ENGINE_MEMBER(isFailContinue))
+      .field(ENGINE_MEMBER(isPauseRestart))
+      .field(ENGINE_MEMBER(LevelComplitionBack))
+      .operation(ENGINE_MEMBER(ChangeScene))
+      .operation(ENGINE_MEMBER(IncrementCheck));
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 
 namespace game {
 
@@ -9,6 +10,7 @@ namespace game {
 // scene transition ignores requests while it runs.
 class NextLevel : public engine::Component {
  public:
+  ENGINE_CLASS(NextLevel);
   bool isNextScene = false;
   bool isFailContinue = false;
   bool isPauseRestart = false;

@@ -1,76 +1,43 @@
 #include "campaign/register_campaign.h"
 
 #include "campaign/chapter_hopper.h"
+#include "campaign/character_movement_anim.h"
+#include "campaign/disable_touch_panels.h"
+#include "campaign/disable_wall.h"
+#include "campaign/enable_doctor.h"
+#include "campaign/enable_girl_sccript.h"
+#include "campaign/enable_xhair_for_no_tl_scene.h"
+#include "campaign/enemey_counter.h"
+#include "campaign/follow_vorel.h"
 #include "campaign/game_manager.h"
+#include "campaign/level_completion.h"
+#include "campaign/level_handler.h"
 #include "campaign/level_selection_panel.h"
 #include "campaign/loading_slider.h"
 #include "campaign/mob_ui_handler.h"
 #include "campaign/next_level.h"
+#include "campaign/screen_fade_control.h"
+#include "campaign/skip_btn.h"
+#include "campaign/skip_cut_scene.h"
 #include "campaign/splash.h"
-#include "platform/engine/animation/animation_fields.h"
+#include "campaign/test_it.h"
+#include "campaign/text_writer.h"
+#include "campaign/time_line_script.h"
+#include "campaign/timeline_manager.h"
+#include "campaign/tips.h"
+#include "campaign/ui_assistant.h"
+#include "campaign/wheel_spinner.h"
 #include "platform/engine/component_class.h"
-#include "platform/engine/scene_file/field_codec.h"
-#include "platform/engine/ui/ui_field_codecs.h"
 
 namespace game {
 
 void registerCampaignComponents() {
-  auto& registry = engine::ComponentRegistry::instance();
-
-  registry.declare<Splash>("Splash");
-
-  registry.declare<GameManager>("GameManager")
-      .field("GameIcon", &GameManager::GameIcon)
-      .field("isHome", &GameManager::isHome)
-      .operation("Home", &GameManager::Home)
-      .operation("LoadArmory", &GameManager::LoadArmory)
-      .operation("PlayMusic", &GameManager::PlayMusic)
-      .operation("ShareUS", &GameManager::ShareUS);
-
-  registry.declare<ChapterHopper>("ChapterHopper")
-      .field("Chapters", &ChapterHopper::Chapters)
-      .field("ChaptersBGs", &ChapterHopper::ChaptersBGs)
-      .field("ChaptersBG", &ChapterHopper::ChaptersBG)
-      .field("ChapterNumber", &ChapterHopper::ChapterNumber)
-      .field("MainAnimatior", &ChapterHopper::MainAnimatior)
-      .operation("ChangeToTrans", &ChapterHopper::ChangeToTrans)
-      .operation("ButtonPress", &ChapterHopper::ButtonPress)
-      .operation("BackButton", &ChapterHopper::BackButton)
-      .operation("ExitSceneButton", &ChapterHopper::ExitSceneButton);
-
-  registry.declare<NextLevel>("NextLevel")
-      .field("isNextScene", &NextLevel::isNextScene)
-      .field("isFailContinue", &NextLevel::isFailContinue)
-      .field("isPauseRestart", &NextLevel::isPauseRestart)
-      .field("LevelComplitionBack", &NextLevel::LevelComplitionBack)
-      .operation("ChangeScene", &NextLevel::ChangeScene)
-      .operation("IncrementCheck", &NextLevel::IncrementCheck);
-
-  registry.declare<LoadingSlider>("LoadingSlider")
-      .field("LoadingSliderBar", &LoadingSlider::LoadingSliderBar)
-      .field("LoadingText", &LoadingSlider::LoadingText);
-
-  registry.declare<LevelSelectionPanel>("LevelSelectionPanel")
-      .field("ActiveLvlSprite", &LevelSelectionPanel::ActiveLvlSprite)
-      .field("NonActiveLvlSprite", &LevelSelectionPanel::NonActiveLvlSprite)
-      .field("Levels", &LevelSelectionPanel::Levels)
-      .field("LevelsC2", &LevelSelectionPanel::LevelsC2)
-      .field("thisSlider", &LevelSelectionPanel::thisSlider)
-      .field("thisSliderC2", &LevelSelectionPanel::thisSliderC2)
-      .field("ProgrssText", &LevelSelectionPanel::ProgrssText)
-      .field("ProgressTextC2", &LevelSelectionPanel::ProgressTextC2)
-      .field("LocksLevel1", &LevelSelectionPanel::LocksLevel1)
-      .field("LocksLevel2", &LevelSelectionPanel::LocksLevel2)
-      .field("Coins", &LevelSelectionPanel::Coins)
-      .field("Gold", &LevelSelectionPanel::Gold)
-      .field("Chapter2LockImage", &LevelSelectionPanel::Chapter2LockImage)
-      .operation("OnLevelClick", &LevelSelectionPanel::OnLevelClick)
-      .operation("Toast", &LevelSelectionPanel::Toast);
-
-  registry.declare<MobUiHandler>("MobUiHandler")
-      .field("playerObj", &MobUiHandler::playerObj)
-      .field("PausePanel", &MobUiHandler::PausePanel)
-      .operation("PauseBtn", &MobUiHandler::PauseBtn);
+  engine::ComponentRegistry::instance()
+      .add<Splash, GameManager, ChapterHopper, NextLevel, LoadingSlider, LevelSelectionPanel,
+           MobUiHandler, TextWriter, UI_Assistant, LevelCompletion, EnemeyCounter, LevelHandler,
+           TimelineManager, SkipCutScene, skipBtn, EnableXHairForNoTLScene, DisableTouchPanels,
+           Tips, CharacterMovementAnim, TimeLineScript, WheelSpinner, EnableGirlSccript, TestIt,
+           enableDoctor, disableWall, FollowVorel, ScreenFadeControl>();
 }
 
 }  // namespace game

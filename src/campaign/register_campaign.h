@@ -2,6 +2,7 @@
 
 namespace game {
 
+// Makes the component classes of this subsystem known to scene files by name.
 void registerCampaignComponents();
 
 }  // namespace game

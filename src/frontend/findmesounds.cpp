@@ -1,8 +1,11 @@
 #include "frontend/findmesounds.h"
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 
 namespace game {
 
@@ -17,5 +20,7 @@ void Findmesounds::Start() {
   }
   TheseCulprits.assign(found.begin(), found.end());
 }
+
+ENGINE_DESCRIBE(Findmesounds) {}
 
 }  // namespace game

@@ -3,9 +3,12 @@
 #include <array>
 #include <string_view>
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "state/game_variables.h"
 
 namespace game {
@@ -62,6 +65,12 @@ void MusicHandler::PlaySound(const std::string& AudioType) {
   }
   source->setClip(SceneMusics[slot]);
   source->Play();
+}
+
+ENGINE_DESCRIBE(MusicHandler) {
+  c.field(ENGINE_MEMBER(MusicAudioScource))
+      .field(ENGINE_MEMBER(SceneMusics))
+      .operation(ENGINE_MEMBER(PlaySound));
 }
 
 }  // namespace game

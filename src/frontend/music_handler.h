@@ -6,6 +6,7 @@
 
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/object_table.h"
 
 namespace game {
@@ -13,6 +14,7 @@ namespace game {
 // The sound-effect player that survives scene loads; screens ask it for their sounds by name.
 class MusicHandler : public engine::Component {
  public:
+  ENGINE_CLASS(MusicHandler);
   static inline MusicHandler* THIS = nullptr;
 
   engine::Handle<engine::AudioSource> MusicAudioScource;

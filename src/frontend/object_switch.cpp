@@ -1,6 +1,9 @@
 #include "frontend/object_switch.h"
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 
 namespace game {
 namespace {
@@ -21,6 +24,10 @@ void ObjectSwitch::Show() {
 
 void ObjectSwitch::Hide() {
   setActive(Target, false);
+}
+
+ENGINE_DESCRIBE(ObjectSwitch) {
+  c.field(ENGINE_MEMBER(Target)).operation(ENGINE_MEMBER(Show)).operation(ENGINE_MEMBER(Hide));
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_table.h"
 
@@ -10,6 +11,7 @@ namespace game {
 // (the message panel's OK).
 class ObjectSwitch : public engine::Component {
  public:
+  ENGINE_CLASS(ObjectSwitch);
   engine::Handle<engine::GameObject> Target;
 
   void Show();

@@ -3,7 +3,10 @@
 #include <array>
 
 #include "platform/engine/app_settings.h"
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "platform/kits/app_services.h"
 #include "platform/kits/kit_settings.h"
 #include "platform/kits/url_opener.h"
@@ -52,6 +55,16 @@ void RateUSController::RateUS() {
         app != nullptr ? app->applicationIdentifier() : std::string()));
   }
   GameVariables::RateUSCheck = 1;
+}
+
+ENGINE_DESCRIBE(RateUSController) {
+  c.field(ENGINE_MEMBER(StarImage))
+      .field(ENGINE_MEMBER(StarDisabled))
+      .field(ENGINE_MEMBER(StarEnabled))
+      .field(ENGINE_MEMBER(Ratings))
+      .field(ENGINE_MEMBER(Comment))
+      .operation(ENGINE_MEMBER(StarClick))
+      .operation(ENGINE_MEMBER(RateUS));
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/sprite.h"
@@ -15,6 +16,7 @@ namespace game {
 // store's page of the game.
 class RateUSController : public engine::Component {
  public:
+  ENGINE_CLASS(RateUSController);
   std::vector<engine::Handle<engine::Image>> StarImage;
   engine::SpriteRef StarDisabled;
   engine::SpriteRef StarEnabled;

@@ -1,6 +1,9 @@
 #include "frontend/settings_panel_script.h"
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "state/game_variables.h"
 
 namespace game {
@@ -39,6 +42,15 @@ void SettingsPanelScript::OnVibrationValueChange() {
   if (engine::Toggle* vibration = Vibration.get()) {
     GameVariables::Vibration = vibration->isOn() ? 1 : 0;
   }
+}
+
+ENGINE_DESCRIBE(SettingsPanelScript) {
+  c.field(ENGINE_MEMBER(MusicSlider))
+      .field(ENGINE_MEMBER(AudiosSlider))
+      .field(ENGINE_MEMBER(Vibration))
+      .operation(ENGINE_MEMBER(OnMusicSliderValueChange))
+      .operation(ENGINE_MEMBER(OnAudioSliderValueChange))
+      .operation(ENGINE_MEMBER(OnVibrationValueChange));
 }
 
 }  // namespace game

@@ -1,8 +1,11 @@
 #include "frontend/sound_manager.h"
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "state/game_variables.h"
 
 namespace game {
@@ -41,6 +44,10 @@ void SoundManager::OnDestroy() {
     // The surviving player is gone, so the next one to start may take its place.
     GameVariables::OnceCreateSound = false;
   }
+}
+
+ENGINE_DESCRIBE(SoundManager) {
+  c.field(ENGINE_MEMBER(ThisBGMusic)).field(ENGINE_MEMBER(BGAudioSource));
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/object_table.h"
 
 namespace game {
@@ -13,6 +14,7 @@ namespace game {
 // later scene; copies in later scenes remove themselves.
 class SoundManager : public engine::Component {
  public:
+  ENGINE_CLASS(SoundManager);
   std::vector<std::shared_ptr<const engine::AudioClip>> ThisBGMusic;
   engine::Handle<engine::AudioSource> BGAudioSource;
 

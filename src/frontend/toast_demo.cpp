@@ -1,6 +1,9 @@
 #include "frontend/toast_demo.h"
 
 #include "frontend/toast_controller.h"
+#include "platform/engine/audio/audio_fields.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 
 namespace game {
 
@@ -10,6 +13,10 @@ void ToastDemo::ShowSampleToastShort() {
 
 void ToastDemo::ShowSampleToastLong() {
   ToastController::Toast("Hello I am a Sample Long Toast", true);
+}
+
+ENGINE_DESCRIBE(ToastDemo) {
+  c.operation(ENGINE_MEMBER(ShowSampleToastShort)).operation(ENGINE_MEMBER(ShowSampleToastLong));
 }
 
 }  // namespace game

@@ -5,8 +5,11 @@
 
 #include "frontend/music_handler.h"
 #include "platform/engine/animation/animator.h"
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "platform/kits/app_services.h"
 #include "platform/kits/kit_settings.h"
 #include "platform/kits/url_opener.h"
@@ -189,6 +192,39 @@ void UIManager::PrivacyPolicy() {
   if (engine::UrlOpener* opener = engine::AppServices::opener()) {
     opener->open(engine::KitSettings::active().links.privacyPolicyAddress);
   }
+}
+
+ENGINE_DESCRIBE(UIManager) {
+  c.field(ENGINE_MEMBER(SettingsPanel))
+      .field(ENGINE_MEMBER(ExitPanel))
+      .field(ENGINE_MEMBER(ShopPanel))
+      .field(ENGINE_MEMBER(InGameShop))
+      .field(ENGINE_MEMBER(RateUsPanel))
+      .field(ENGINE_MEMBER(Warning))
+      .field(ENGINE_MEMBER(WarningText))
+      .field(ENGINE_MEMBER(WarningMsg))
+      .field(ENGINE_MEMBER(CoinText))
+      .field(ENGINE_MEMBER(GoldText))
+      .operation(ENGINE_MEMBER(UpdateCoinStats))
+      .operation(ENGINE_MEMBER(StartButton))
+      .operation(ENGINE_MEMBER(SettingsButton))
+      .operation(ENGINE_MEMBER(SettingsCloseBtn))
+      .operation(ENGINE_MEMBER(closeSettings))
+      .operation(ENGINE_MEMBER(ExitButton))
+      .operation(ENGINE_MEMBER(ExitCloseBtn))
+      .operation(ENGINE_MEMBER(ExitClose))
+      .operation(ENGINE_MEMBER(ExitGame))
+      .operation(ENGINE_MEMBER(Shop))
+      .operation(ENGINE_MEMBER(ShopCloseButton))
+      .operation(ENGINE_MEMBER(ShopClose))
+      .operation(ENGINE_MEMBER(IngameShop))
+      .operation(ENGINE_MEMBER(IngameShopCloseButton))
+      .operation(ENGINE_MEMBER(IngameShopClose))
+      .operation(ENGINE_MEMBER(RateUS))
+      .operation(ENGINE_MEMBER(LaterClick))
+      .operation(ENGINE_MEMBER(LaterClose))
+      .operation(ENGINE_MEMBER(ShareUS))
+      .operation(ENGINE_MEMBER(PrivacyPolicy));
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/ui/text.h"
@@ -11,6 +12,7 @@ namespace game {
 // message panel that other screens report through.
 class UIManager : public engine::Component {
  public:
+  ENGINE_CLASS(UIManager);
   static inline UIManager* THIS = nullptr;
 
   engine::Handle<engine::GameObject> SettingsPanel;

@@ -6,6 +6,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "platform/kits/app_services.h"
 #include "platform/kits/kit_settings.h"
 #include "platform/kits/main_thread_dispatcher.h"
@@ -193,6 +195,19 @@ void AdNetworkController::ShowRewardedAd() {
 
 bool AdNetworkController::CheckRewardedAd() {
   return rewardedAd != nullptr && rewardedAd->isLoaded();
+}
+
+ENGINE_DESCRIBE(AdNetworkController) {
+  c.field(ENGINE_MEMBER(BannerAdID))
+      .field(ENGINE_MEMBER(InterstitalAdID))
+      .field(ENGINE_MEMBER(RewardedVideoAdID))
+      .operation(ENGINE_MEMBER(RequestBannerAd))
+      .operation(ENGINE_MEMBER(ShowBannerAD))
+      .operation(ENGINE_MEMBER(DestroyBannerAd))
+      .operation(ENGINE_MEMBER(RequestAndLoadInterstitialAd))
+      .operation(ENGINE_MEMBER(ShowInterstitialAd))
+      .operation(ENGINE_MEMBER(RequestAndLoadRewardedAd))
+      .operation(ENGINE_MEMBER(ShowRewardedAd));
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/kits/ad_service.h"
 
 namespace game {
@@ -12,6 +13,7 @@ namespace game {
 // kind and logs every event the service reports. Survives scene loads.
 class AdNetworkController : public engine::Component {
  public:
+  ENGINE_CLASS(AdNetworkController);
   static inline AdNetworkController* THIS = nullptr;
 
   std::string BannerAdID;

@@ -3,6 +3,8 @@
 #include "frontend/music_handler.h"
 #include "platform/engine/app_settings.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "platform/kits/app_services.h"
 #include "platform/kits/kit_settings.h"
 #include "platform/kits/share_sheet.h"
@@ -101,6 +103,17 @@ void AdsController::GamesClick(const std::string& GameName) {
   engine::Log::info(game->key);
   shareWithIcon(Icon,
                 "Get Your Game Now from " + links().storeWebAddress(game->applicationIdentifier));
+}
+
+ENGINE_DESCRIBE(AdsController) {
+  c.field(ENGINE_MEMBER(Icon))
+      .operation(ENGINE_MEMBER(ShowInterstitialAd))
+      .operation(ENGINE_MEMBER(ShowRewardedAD))
+      .operation(ENGINE_MEMBER(RateUS))
+      .operation(ENGINE_MEMBER(ShareUS))
+      .operation(ENGINE_MEMBER(PrivacyPolicy))
+      .operation(ENGINE_MEMBER(BrackwaterButton))
+      .operation(ENGINE_MEMBER(GamesClick));
 }
 
 }  // namespace game

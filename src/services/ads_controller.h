@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/ui/sprite.h"
 
 namespace game {
@@ -11,6 +12,7 @@ namespace game {
 // Each scene that places ads has its own; the latest to start is the one in THIS.
 class AdsController : public engine::Component {
  public:
+  ENGINE_CLASS(AdsController);
   static inline AdsController* THIS = nullptr;
 
   // The game's icon, attached to shares.

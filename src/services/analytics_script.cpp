@@ -1,5 +1,7 @@
 #include "services/analytics_script.h"
 
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "platform/kits/analytics_service.h"
 #include "platform/kits/app_services.h"
 
@@ -25,5 +27,7 @@ void AnalyticsScript::OnApplicationPause(bool paused) {
     service->activateApp();
   }
 }
+
+ENGINE_DESCRIBE(AnalyticsScript) {}
 
 }  // namespace game

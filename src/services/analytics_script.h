@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 
 namespace game {
 
@@ -8,6 +9,7 @@ namespace game {
 // resume.
 class AnalyticsScript : public engine::Component {
  public:
+  ENGINE_CLASS(AnalyticsScript);
   void Awake() override;
   void OnApplicationPause(bool paused) override;
 };

@@ -31,4 +31,8 @@ void OnceGameOn::ClearPrefs() {
   }
 }
 
+ENGINE_DESCRIBE(OnceGameOn) {
+  c.operation(ENGINE_MEMBER(ClearPrefs));
+}
+
 }  // namespace game

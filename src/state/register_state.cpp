@@ -7,9 +7,7 @@
 namespace game {
 
 void registerStateComponents() {
-  auto& registry = engine::ComponentRegistry::instance();
-  registry.declare<OnceGameOn>("OnceGameOn").operation("ClearPrefs", &OnceGameOn::ClearPrefs);
-  registry.declare<resetExtraBools>("resetExtraBools");
+  engine::ComponentRegistry::instance().add<OnceGameOn, resetExtraBools>();
 }
 
 }  // namespace game

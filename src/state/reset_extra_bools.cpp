@@ -16,4 +16,6 @@ void resetExtraBools::OnEnable() {
   PlayerStats::playerIsDead = false;
 }
 
+ENGINE_DESCRIBE(resetExtraBools) {}
+
 }  // namespace game

@@ -1,14 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/engine/settings_store.h"
 
 namespace game {
 
 // One key of the settings store read and written like a variable. Without a store every read
-// gives 0 and writes are dropped, so a screen never crashes on a missing store. A read is kept
-// until the store changes, so screens may read every frame without querying the store.
+// gives 0 and writes are dropped (`set` says false), so a screen never crashes on a missing store.
+// A read is kept until the store changes, so screens may read every frame without querying the
+// store.
 class StoredInt {
  public:
   explicit constexpr StoredInt(const char* key) : key_(key) {}
@@ -20,10 +22,9 @@ class StoredInt {
     }
     return value_;
   }
-  void set(std::int32_t value) const {
-    if (engine::SettingsStore* store = engine::SettingsStore::current()) {
-      store->setInt(key_, value);
-    }
+  bool set(std::int32_t value) const {
+    engine::SettingsStore* store = engine::SettingsStore::current();
+    return store != nullptr && store->setInt(key_, value);
   }
   operator std::int32_t() const { return get(); }  // NOLINT: reads like the stored property
   const StoredInt& operator=(std::int32_t value) const {
@@ -49,10 +50,9 @@ class StoredFloat {
     }
     return value_;
   }
-  void set(float value) const {
-    if (engine::SettingsStore* store = engine::SettingsStore::current()) {
-      store->setFloat(key_, value);
-    }
+  bool set(float value) const {
+    engine::SettingsStore* store = engine::SettingsStore::current();
+    return store != nullptr && store->setFloat(key_, value);
   }
   operator float() const { return get(); }  // NOLINT: reads like the stored property
   const StoredFloat& operator=(float value) const {
@@ -65,6 +65,21 @@ class StoredFloat {
   const char* key_;
   mutable std::uint64_t revision_ = 0;
   mutable float value_ = 0;
+};
+
+// The stored values set while it is open land together when `commit` succeeds, or not at all
+// (also when it is left without a commit). Without a store nothing can be committed.
+class StoredChanges {
+ public:
+  StoredChanges() {
+    if (engine::SettingsStore* store = engine::SettingsStore::current()) {
+      transaction_.emplace(*store);
+    }
+  }
+  bool commit() { return transaction_.has_value() && transaction_->commit(); }
+
+ private:
+  std::optional<engine::SettingsStore::Transaction> transaction_;
 };
 
 }  // namespace game

@@ -35,13 +35,13 @@ class ArenaSceneTest : public support::GameSceneFixture {
   engine::GameObject* find(const std::string& path) { return host_->scenes().findByPath(path); }
 
   WeaponRack* rack() {
-    engine::GameObject* player = find("/Player");
+    engine::GameObject* player = find("/PlayerRig/Player");
     const PlayerAvatar* avatar = player != nullptr ? player->getComponent<PlayerAvatar>() : nullptr;
     return avatar != nullptr ? avatar->weaponRack() : nullptr;
   }
 };
 
-TEST_F(ArenaSceneTest, LoadsCleanWithAnArmedPlayerAndThreeSoldiers) {
+TEST_F(ArenaSceneTest, LoadsCleanWithAnArmedPlayerThreeEnemiesAndAnAlly) {
   run("load-scene 9\nseconds 1\nexpect-scene 9\n");
 
   for (const engine::LogLine& line : engine::Log::lines()) {
@@ -59,7 +59,7 @@ TEST_F(ArenaSceneTest, LoadsCleanWithAnArmedPlayerAndThreeSoldiers) {
   ASSERT_NE(manager, nullptr);
   const NpcRoster* roster = manager->getComponent<NpcRoster>();
   ASSERT_NE(roster, nullptr);
-  ASSERT_EQ(roster->size(), 3u);
+  ASSERT_EQ(roster->size(), 4u);
   for (std::size_t i = 0; i < roster->size(); ++i) {
     EXPECT_NE(roster->at(i), nullptr) << i;
   }

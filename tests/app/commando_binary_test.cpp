@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/engine/settings_store.h"
 #include "support/temp_dir.h"
 
 namespace app {
@@ -70,6 +71,25 @@ class CommandoBinaryTest : public ::testing::Test {
   support::TempDir dir_;
 };
 
+TEST_F(CommandoBinaryTest, ASecondCopyOnTheSameSaveFolderIsRefusedAndChangesNothing) {
+  const std::string options =
+      "--headless --script " + script("set-pref runs int 2\n") + " " + fixtureOptions();
+  {
+    engine::SettingsStore running(dir_.path() / "save" / "prefs.db");
+    running.setInt("runs", 1);
+    const Result refused = run(options);
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_NE(refused.err.find("commando: another copy of the game is running with the save "
+                               "folder " +
+                               (dir_.path() / "save").string() + "; close it first"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(running.getInt("runs"), 1);
+    EXPECT_TRUE(running.setInt("runs", 5)) << "the first copy keeps saving";
+  }
+  EXPECT_EQ(run(options).status, 0) << "once the first copy is gone";
+}
+
 TEST_F(CommandoBinaryTest, ScriptExitStatusFollowsTheScript) {
   Result passed = run("--headless --script " + script("load-scene 1\nset-pref runs int 1\n") + " " +
                       fixtureOptions());
@@ -120,6 +140,20 @@ TEST_F(CommandoBinaryTest, ShippedDemoRunsThrough) {
   EXPECT_NE(result.out.find("scene 0 \"Splash\"\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("scene 1 \"MainMenu\"\n"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("scene 2 \"ChapterScreen\"\n"), std::string::npos) << result.out;
+}
+
+TEST_F(CommandoBinaryTest, AFirstSceneItCannotReadIsReportedAndTheRunGoesOn) {
+  const fs::path data = dir_.path() / "data";
+  fs::copy(kFixtureData, data, fs::copy_options::recursive);
+  std::ofstream(data / "scenes" / "0_Fixture.json", std::ios::trunc)
+      << R"({"name": "Fixture", "objects": [{"name": "Far", "transform": {"position": [1e400, 0, 0]}}]})";
+  Result result = run("--headless --frames 3 --data " + quoted(data) + " --save-dir " +
+                      quoted(dir_.path() / "save"));
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.err.find("Scene file data/scenes/0_Fixture.json: malformed JSON: number "
+                            "overflow parsing '1e400'"),
+            std::string::npos)
+      << result.err;
 }
 
 TEST_F(CommandoBinaryTest, HelpListsEveryOptionAndUsageErrorsExitTwo) {

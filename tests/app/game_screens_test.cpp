@@ -35,17 +35,18 @@ class GameScreensTest : public ::testing::Test {
 
   // Runs the script in the window and reads back the last frame; empty when the build has no
   // window.
-  bool shoot(const std::string& script) {
+  bool shoot(const std::string& script, const std::string& window = "1280x720") {
     const fs::path scriptFile = dir_.path() / "walk.txt";
     std::ofstream(scriptFile) << script;
     const fs::path shot = dir_.path() / "shot.png";
     // The GL driver the window loads leaves allocations behind in modules it unloads at exit,
     // which a sanitizer build's leak check would count against the game.
-    const std::string command =
-        "ASAN_OPTIONS=detect_leaks=0 '" + std::string(COMMANDO_BINARY_DIR) +
-        "/src/app/commando' --script '" + scriptFile.string() + "' --data '" +
-        std::string(COMMANDO_SOURCE_DIR) + "/data' --save-dir '" + (dir_.path() / "save").string() +
-        "' --screenshot '" + shot.string() + "' >'" + (dir_.path() / "out.txt").string() + "' 2>&1";
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" + std::string(COMMANDO_BINARY_DIR) +
+                                "/src/app/commando' --script '" + scriptFile.string() +
+                                "' --data '" + std::string(COMMANDO_SOURCE_DIR) +
+                                "/data' --save-dir '" + (dir_.path() / "save").string() +
+                                "' --window " + window + " --screenshot '" + shot.string() +
+                                "' >'" + (dir_.path() / "out.txt").string() + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << "see " << (dir_.path() / "out.txt");
     if (!fs::exists(shot)) {
       return false;
@@ -107,6 +108,30 @@ TEST_F(GameScreensTest, TheChapterScreenIsDrawnAfterTheStartButton) {
   // Not the menu any more: the start button's orange is gone from its place.
   const Rgb p = at(450, 280);
   EXPECT_FALSE(std::abs(p.r - 0xD0) < 6 && std::abs(p.g - 0x73) < 6 && std::abs(p.b - 0x1F) < 6);
+}
+
+// For the eye as much as for the check: the menu is laid out for 1280x720 and scaled to fit
+// windows of other shapes, so the start button keeps its colour where the scale puts it.
+TEST_F(GameScreensTest, TheMainMenuFitsWindowsOfEveryShape) {
+  for (const auto& [w, h] :
+       {std::pair{1280, 800}, std::pair{800, 600}, std::pair{600, 850}, std::pair{1500, 500}}) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    // A fresh store each time, so that no rating panel comes up over the menu.
+    fs::remove_all(dir_.path() / "save");
+    if (!shoot("until-scene 1 8\nseconds 1\n", size)) {
+      GTEST_SKIP() << "this build has no window";
+    }
+    ASSERT_EQ(width_, w) << size;
+    ASSERT_EQ(height_, h) << size;
+    EXPECT_GT(distinctColours(), 50u) << size;
+    // (450, 280) on the 1280x720 menu is inside the start button, beside its label.
+    const double scale = std::min(w / 1280.0, h / 720.0);
+    const Rgb p =
+        at(static_cast<int>(w / 2.0 - 190 * scale), static_cast<int>(h / 2.0 - 80 * scale));
+    EXPECT_NEAR(p.r, 0xD0, 6) << size;
+    EXPECT_NEAR(p.g, 0x73, 6) << size;
+    EXPECT_NEAR(p.b, 0x1F, 6) << size;
+  }
 }
 
 }  // namespace

@@ -302,6 +302,19 @@ TEST_F(ScriptRunnerTest, PrefsAreSetCheckedDumpedAndDeleted) {
   EXPECT_EQ(host_->store().file(), save_.path() / "prefs.db");
 }
 
+TEST_F(ScriptRunnerTest, APrefTheStoreRefusesFailsItsLine) {
+  for (const char* line : {"set-pref coins int 500", "set-pref volume float 0.5", "delete-prefs"}) {
+    SCOPED_TRACE(line);
+    host_->store().failWriteAfter(1);
+    EXPECT_EQ(run(line), ScriptRunner::kFailed);
+    EXPECT_NE(err_.str().find("script:1: "), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("the settings store refused"), std::string::npos) << err_.str();
+  }
+  EXPECT_EQ(run("expect-pref coins 0\nset-pref coins int 500\nexpect-pref coins 500"),
+            ScriptRunner::kPassed)
+      << err_.str();
+}
+
 TEST_F(ScriptRunnerTest, LogExpectationsSeeTheLinesOfThisRun) {
   engine::Log::info("before the run");
   start();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "armory/guns_update_handler.h"
+#include "armory/register_armory.h"
 #include "armory/store_purchasing_script.h"
 #include "armory/weapon_selection.h"
 #include "platform/engine/engine.h"
@@ -20,6 +21,8 @@ namespace {
 TEST(UnwiredArmoryTest, EveryOperationRunsAndTheMissingReferencesAreNamedOnce) {
   engine::Log::setEcho(false);
   engine::Log::clear();
+  // The report names the fields the registry knows.
+  registerArmoryComponents();
   engine::SettingsStore store;
   {
     engine::Engine engine;

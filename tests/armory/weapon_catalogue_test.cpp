@@ -102,6 +102,13 @@ TEST_F(WeaponCatalogueTest, ReadsEachLineIntoItsEntryAndStopsAtTheFirstBadOne) {
       {"not a finite number", "nan\n60\n25\n0.15\n50\n30", kDefaults, 1},
       {"a line feed at the end", "120\n60\n25\n0.15\n50\n30\n", {120, 60, 25, 0.15f, 50, 30}, 1},
       {"more lines than values", "1\n2\n3\n4\n5\n6\n7", {1, 2, 3, 4, 5, 6}, 1},
+      {"a negative damage", "120\n60\n-25\n0.15\n50\n30", {120, 60, 9, 9, 9, 9}, 1},
+      {"a zero shot interval", "120\n60\n25\n0\n50\n30", {120, 60, 25, 9, 9, 9}, 1},
+      {"a zero clip size", "120\n60\n25\n0.15\n50\n0", {120, 60, 25, 0.15f, 50, 9}, 1},
+      {"zero range", "0\n60\n25\n0.15\n50\n30", kDefaults, 1},
+      {"zero ammunition and force", "120\n0\n0\n0.15\n0\n30", {120, 0, 0, 0.15f, 0, 30}, 0},
+      {"an absurd ammunition", "120\n1e30\n25\n0.15\n50\n30", {120, 9, 9, 9, 9, 9}, 1},
+      {"a float past its range", "120\n60\n25\n0.15\n1e39\n30", {120, 60, 25, 0.15f, 9, 9}, 1},
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -114,6 +121,51 @@ TEST_F(WeaponCatalogueTest, ReadsEachLineIntoItsEntryAndStopsAtTheFirstBadOne) {
     engine::Destroy(catalogue.gameObject());
     engine_.lifecycle().flushDestroyed();
   }
+}
+
+// Only the start of a file is read, and a message quotes at most the start of a line.
+TEST_F(WeaponCatalogueTest, AHugeFileIsNotReadWholeAndItsLinesAreCutInMessages) {
+  struct Case {
+    std::string name;
+    std::string text;
+    Row row;
+  };
+  const std::vector<Case> cases{
+      {"a huge line", std::string(20'000'000, '7'), kDefaults},
+      {"a huge tail of line feeds",
+       "120\n60\n" + std::string(20'000'000, '\n'),
+       {120, 60, 9, 9, 9, 9}},
+      {"a long bad line", "120\n" + std::string(300, 'x'), {120, 9, 9, 9, 9, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Log::clear();
+    writeFile(shipped(0), c.text);
+    FileHandling& catalogue = makeCatalogue();
+    EXPECT_EQ(catalogue.GunsDetails.FileNumber[0].DataSet, c.row);
+    std::size_t aboutGun0 = 0;
+    for (const engine::LogLine& line : engine::Log::lines()) {
+      EXPECT_LT(line.text.size(), 400u) << line.text.substr(0, 100);
+      aboutGun0 += line.text.find(shipped(0).string()) != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(aboutGun0, 1u);
+    engine::Destroy(catalogue.gameObject());
+    engine_.lifecycle().flushDestroyed();
+  }
+}
+
+TEST_F(WeaponCatalogueTest, TextFilesBeyondTheSevenGunsAreNamedInOneErrorLine) {
+  for (int gun = 0; gun < FileHandling::kGunCount; ++gun) {
+    writeFile(shipped(gun), "1\n1\n1\n1\n1\n1");
+  }
+  writeFile(data_.path() / "WeaponData" / "7.txt", "1");
+  writeFile(data_.path() / "WeaponData" / "extra.txt", "1");
+  writeFile(data_.path() / "WeaponData" / "notes.md", "not a weapon file");
+  makeCatalogue();
+  EXPECT_EQ(errorLines(), 1u);
+  EXPECT_TRUE(engine::Log::contains("Weapon data folder " + (data_.path() / "WeaponData").string() +
+                                    ": 9 files for the 7 rows of the catalogue; 7.txt, extra.txt "
+                                    "not read"));
 }
 
 TEST_F(WeaponCatalogueTest, ABadFileKeepsItsDefaultsAndTheOtherGunsStillLoad) {

@@ -3,8 +3,6 @@
 #include <fstream>
 #include <utility>
 
-#include "platform/engine/log.h"
-
 namespace support {
 
 DataFolderFixture::DataFolderFixture(std::string assetFolder, std::string extension)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/log.h"
 #include "platform/engine/paths.h"
 #include "support/temp_dir.h"
 

@@ -11,10 +11,12 @@ void DemoSceneLink::Load() {
 }
 
 void registerDemoComponents() {
-  engine::ComponentRegistry::instance()
-      .declare<DemoSceneLink>("DemoSceneLink")
-      .property("buildIndex", &DemoSceneLink::setBuildIndex)
-      .operation("Load", &DemoSceneLink::Load);
+  engine::ComponentRegistry::instance().add<DemoSceneLink>();
+}
+
+ENGINE_DESCRIBE(DemoSceneLink) {
+  c.property(ENGINE_MEMBER(buildIndex), &DemoSceneLink::setBuildIndex)
+      .operation(ENGINE_MEMBER(Load));
 }
 
 }  // namespace support

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 
 namespace support {
 
@@ -8,6 +9,7 @@ namespace support {
 // onClick ({"component": "DemoSceneLink", "operation": "Load"}) without the game's transition.
 class DemoSceneLink : public engine::Component {
  public:
+  ENGINE_CLASS(DemoSceneLink);
   int buildIndex() const { return buildIndex_; }
   void setBuildIndex(int buildIndex) { buildIndex_ = buildIndex; }
 
@@ -18,8 +20,8 @@ class DemoSceneLink : public engine::Component {
   int buildIndex_ = 0;
 };
 
-// Declares DemoSceneLink with its field buildIndex and its operation Load; call it before a
-// fixture scene that uses one is read.
+// Makes DemoSceneLink known to scene files; call it before a fixture scene that uses one is
+// read.
 void registerDemoComponents();
 
 }  // namespace support

@@ -42,7 +42,8 @@ std::optional<json> readSettingsFile(const std::filesystem::path& file, std::str
   json root;
   try {
     root = json::parse(read.contents);
-  } catch (const json::parse_error& error) {
+  } catch (const json::exception& error) {
+    // Not only syntax: a number too large for a double (1e400) is an out_of_range error.
     Log::warning(file.string() + ": " + error.what() + fallback);
     return std::nullopt;
   }

@@ -1,9 +1,15 @@
 #include "platform/engine/settings_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 
@@ -15,8 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Another process holding the file (a second copy of the game) gets this long to let go.
+// A checkpoint or a reader of this process's own file gets this long to let go; another copy of
+// the game never shares the file, its lock file keeps it out.
 constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kInjectedFailure = "injected write failure";
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS settings ("
@@ -66,7 +75,59 @@ fs::path unusedAsidePath(const fs::path& file) {
   return candidate;
 }
 
+// Copies a stored file and its write-ahead log into a private folder, where SQLite may write
+// while it brings the log in; the folder goes with the object.
+class ScratchCopy {
+ public:
+  bool make(const fs::path& file, std::string& reason) {
+    std::string pattern = (fs::temp_directory_path() / "commando-store-copy-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      reason = std::string("cannot make a scratch folder: ") + std::strerror(errno);
+      return false;
+    }
+    folder_ = pattern;
+    std::error_code error;
+    fs::copy_file(file, copy(), error);
+    const fs::path wal = file.string() + "-wal";
+    if (!error && fs::exists(wal, error)) {
+      fs::copy_file(wal, copy().string() + "-wal", error);
+    }
+    if (error) {
+      reason = "cannot read " + file.string() + " (" + error.message() + ")";
+      return false;
+    }
+    return true;
+  }
+  ~ScratchCopy() {
+    if (!folder_.empty()) {
+      std::error_code ignored;
+      fs::remove_all(folder_, ignored);
+    }
+  }
+  fs::path copy() const { return folder_ / "prefs.db"; }
+
+ private:
+  fs::path folder_;
+};
+
 }  // namespace
+
+SettingsStore::Transaction::Transaction(SettingsStore& store)
+    : store_(store), open_(store.beginTransaction()) {}
+
+SettingsStore::Transaction::~Transaction() {
+  if (open_) {
+    store_.endTransaction(false);
+  }
+}
+
+bool SettingsStore::Transaction::commit() {
+  if (!open_) {
+    return false;
+  }
+  open_ = false;
+  return store_.endTransaction(true);
+}
 
 void SettingsStore::DatabaseCloser::operator()(sqlite3* db) const {
   sqlite3_close_v2(db);
@@ -104,6 +165,8 @@ void SettingsStore::setCurrent(SettingsStore* store) {
 void SettingsStore::open(const fs::path& file) {
   ++revision_;
   close();
+  notSaved_.clear();
+  heldElsewhere_ = false;
   std::string reason;
   OpenResult result = tryOpen(file, reason);
   if (result == OpenResult::NotADatabase) {
@@ -120,12 +183,90 @@ void SettingsStore::open(const fs::path& file) {
       result = OpenResult::Failed;
     }
   }
+  if (result == OpenResult::HeldElsewhere) {
+    close();
+    Log::error("settings store " + file.string() + " is in use by another copy of the game (" +
+               reason + "); this one keeps nothing");
+    heldElsewhere_ = true;
+    notSaved_ = "another copy of the game is using " + file.string();
+    openInMemory();
+    return;
+  }
   if (result == OpenResult::Failed) {
+    close();
+    notSaved_ = file.string() + ": " + reason;
+    std::string copyReason;
+    if (openCopyInMemory(file, copyReason)) {
+      Log::error("settings store " + file.string() + ": " + reason +
+                 "; showing the stored values, but changes are kept in memory for this run only");
+      return;
+    }
     close();
     Log::error("settings store " + file.string() + ": " + reason +
                "; keeping settings in memory for this run");
     openInMemory();
   }
+}
+
+bool SettingsStore::lockFile(const fs::path& file, std::string& reason) {
+  const fs::path lock = file.string() + ".lock";
+  lockDescriptor_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (lockDescriptor_ < 0) {
+    reason = "cannot create " + lock.string() + " (" + std::strerror(errno) + ")";
+    return false;
+  }
+  if (::flock(lockDescriptor_, LOCK_EX | LOCK_NB) != 0) {
+    reason = std::string("locking ") + lock.string() + ": " + std::strerror(errno);
+    unlockFile();
+    heldElsewhere_ = true;
+    return false;
+  }
+  return true;
+}
+
+void SettingsStore::unlockFile() {
+  if (lockDescriptor_ >= 0) {
+    ::close(lockDescriptor_);
+    lockDescriptor_ = -1;
+  }
+}
+
+bool SettingsStore::openCopyInMemory(const fs::path& file, std::string& reason) {
+  std::error_code error;
+  if (!fs::is_regular_file(file, error)) {
+    reason = "nothing stored";
+    return false;
+  }
+  ScratchCopy scratch;
+  if (!scratch.make(file, reason)) {
+    return false;
+  }
+  sqlite3* rawSource = nullptr;
+  const int code =
+      sqlite3_open_v2(scratch.copy().c_str(), &rawSource, SQLITE_OPEN_READWRITE, nullptr);
+  std::unique_ptr<sqlite3, DatabaseCloser> source(rawSource);
+  openInMemory();
+  if (code != SQLITE_OK || !db_) {
+    reason = rawSource != nullptr ? sqlite3_errmsg(rawSource) : sqlite3_errstr(code);
+    return false;
+  }
+  // The statements hold the target's schema; the copy replaces it, so they are made again.
+  get_.reset();
+  set_.reset();
+  delete_.reset();
+  deleteAll_.reset();
+  list_.reset();
+  sqlite3_backup* backup = sqlite3_backup_init(db_.get(), "main", source.get(), "main");
+  const bool copied = backup != nullptr && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+  sqlite3_backup_finish(backup);
+  std::string check;
+  if (!copied || !queryText("PRAGMA quick_check", check) || check != "ok" ||
+      sqlite3_exec(db_.get(), kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
+      !prepareStatements()) {
+    reason = sqlite3_errmsg(copied ? db_.get() : source.get());
+    return false;
+  }
+  return true;
 }
 
 SettingsStore::OpenResult SettingsStore::tryOpen(const fs::path& file, std::string& reason) {
@@ -136,6 +277,9 @@ SettingsStore::OpenResult SettingsStore::tryOpen(const fs::path& file, std::stri
       reason = "cannot create folder " + file.parent_path().string() + " (" + error.message() + ")";
       return OpenResult::Failed;
     }
+  }
+  if (!lockFile(file, reason)) {
+    return heldElsewhere_ ? OpenResult::HeldElsewhere : OpenResult::Failed;
   }
   sqlite3* raw = nullptr;
   const int code =
@@ -236,8 +380,11 @@ void SettingsStore::close() {
   deleteAll_.reset();
   list_.reset();
   db_.reset();
+  unlockFile();
   file_.clear();
   inMemory_ = true;
+  transactionDepth_ = 0;
+  transactionFailed_ = false;
   mismatchWarned_.clear();
 }
 
@@ -299,26 +446,26 @@ float SettingsStore::getFloat(std::string_view key, float defaultValue) {
   return result;
 }
 
-void SettingsStore::setInt(std::string_view key, std::int32_t value) {
+bool SettingsStore::setInt(std::string_view key, std::int32_t value) {
   if (!set_) {
-    return;
+    return false;
   }
   bindKey(set_.get(), key);
   sqlite3_bind_text(set_.get(), 2, kindName(SettingKind::Int), -1, SQLITE_STATIC);
   sqlite3_bind_int(set_.get(), 3, value);
-  run(set_.get(), "writing", key);
   ++revision_;
+  return run(set_.get(), "writing", key);
 }
 
-void SettingsStore::setFloat(std::string_view key, float value) {
+bool SettingsStore::setFloat(std::string_view key, float value) {
   if (!set_) {
-    return;
+    return false;
   }
   bindKey(set_.get(), key);
   sqlite3_bind_text(set_.get(), 2, kindName(SettingKind::Float), -1, SQLITE_STATIC);
   sqlite3_bind_double(set_.get(), 3, static_cast<double>(value));
-  run(set_.get(), "writing", key);
   ++revision_;
+  return run(set_.get(), "writing", key);
 }
 
 bool SettingsStore::hasKey(std::string_view key) {
@@ -334,21 +481,21 @@ bool SettingsStore::hasKey(std::string_view key) {
   return code == SQLITE_ROW;
 }
 
-void SettingsStore::deleteKey(std::string_view key) {
+bool SettingsStore::deleteKey(std::string_view key) {
   if (!delete_) {
-    return;
+    return false;
   }
   bindKey(delete_.get(), key);
-  run(delete_.get(), "deleting", key);
   ++revision_;
+  return run(delete_.get(), "deleting", key);
 }
 
-void SettingsStore::deleteAll() {
+bool SettingsStore::deleteAll() {
   if (!deleteAll_) {
-    return;
+    return false;
   }
-  run(deleteAll_.get(), "deleting all keys", {});
   ++revision_;
+  return run(deleteAll_.get(), "deleting all keys", {});
 }
 
 std::vector<SettingEntry> SettingsStore::entries() {
@@ -402,12 +549,81 @@ std::string SettingsStore::dump() {
   return text;
 }
 
-void SettingsStore::run(sqlite3_stmt* statement, const char* action, std::string_view key) {
-  if (sqlite3_step(statement) != SQLITE_DONE) {
+bool SettingsStore::run(sqlite3_stmt* statement, const char* action, std::string_view key) {
+  bool ok = false;
+  if (transactionDepth_ > 0 && transactionFailed_) {
+    // A transaction that already lost a write takes nothing more: it is undone as a whole.
+  } else if (injectedFailure()) {
+    logError(action, key, kInjectedFailure);
+  } else if (sqlite3_step(statement) == SQLITE_DONE) {
+    ok = true;
+  } else {
     logError(action, key);
   }
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
+  if (!ok) {
+    noteWriteFailure();
+  }
+  return ok;
+}
+
+bool SettingsStore::execute(const char* sql, const char* action) {
+  if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) {
+    return true;
+  }
+  logError(action, {});
+  return false;
+}
+
+bool SettingsStore::injectedFailure() {
+  return failWriteAfter_ > 0 && --failWriteAfter_ == 0;
+}
+
+void SettingsStore::noteWriteFailure() {
+  if (transactionDepth_ > 0) {
+    transactionFailed_ = true;
+  }
+  if (notSaved_.empty() && !inMemory_) {
+    notSaved_ = file_.string() + ": a change could not be saved";
+  }
+}
+
+bool SettingsStore::beginTransaction() {
+  if (!db_) {
+    return false;
+  }
+  if (transactionDepth_ == 0) {
+    transactionFailed_ = !execute("BEGIN IMMEDIATE", "starting a transaction");
+  }
+  ++transactionDepth_;
+  return true;
+}
+
+bool SettingsStore::endTransaction(bool commit) {
+  if (!commit) {
+    transactionFailed_ = true;
+  }
+  if (--transactionDepth_ > 0) {
+    return !transactionFailed_;
+  }
+  bool committed = false;
+  if (!transactionFailed_) {
+    if (injectedFailure()) {
+      logError("committing", {}, kInjectedFailure);
+    } else {
+      committed = execute("COMMIT", "committing");
+    }
+    if (!committed) {
+      noteWriteFailure();
+    }
+  }
+  if (!committed && sqlite3_get_autocommit(db_.get()) == 0) {
+    execute("ROLLBACK", "undoing a transaction");
+  }
+  transactionFailed_ = false;
+  ++revision_;
+  return committed;
 }
 
 void SettingsStore::warnMismatch(std::string_view key, SettingKind stored) {
@@ -421,13 +637,13 @@ void SettingsStore::warnMismatch(std::string_view key, SettingKind stored) {
                " gives the default");
 }
 
-void SettingsStore::logError(const char* action, std::string_view key) {
+void SettingsStore::logError(const char* action, std::string_view key, const char* reason) {
   std::string text =
       "settings store " + (inMemory_ ? std::string("in memory") : file_.string()) + ": " + action;
   if (!key.empty()) {
     text += " \"" + std::string(key) + "\"";
   }
-  Log::error(text + " failed: " + sqlite3_errmsg(db_.get()));
+  Log::error(text + " failed: " + (reason != nullptr ? reason : sqlite3_errmsg(db_.get())));
 }
 
 }  // namespace engine

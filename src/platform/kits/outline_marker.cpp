@@ -4,6 +4,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphics/outline_effect.h"
+#include "platform/engine/scene_file/field_codec.h"
 
 namespace engine {
 
@@ -56,6 +57,12 @@ void OutlineMarker::OnDisable() {
 
 void OutlineMarker::OnDestroy() {
   removeFromAllEffects();
+}
+
+ENGINE_DESCRIBE(OutlineMarker) {
+  c.field(ENGINE_MEMBER(followRule))
+      .operation(ENGINE_MEMBER(addToAllEffects))
+      .operation(ENGINE_MEMBER(removeFromAllEffects));
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ class OutlineEffect;
 // removeOutline. A disabled or destroyed marker leaves every effect.
 class OutlineMarker final : public Component {
  public:
+  ENGINE_CLASS(OutlineMarker);
   // Whether markers are outlined now; the game installs its own (one for all markers).
   using Rule = bool (*)();
   static void setRule(Rule rule) { rule_ = rule; }

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// Declares the kits' component classes so that scene and prefab files can name them.
+// Makes the component classes of this subsystem known to scene files by name.
 void registerKitComponents();
 
 }  // namespace engine

@@ -176,4 +176,8 @@ Routine SceneTransition::run(int buildIndex) {
   loading_ = false;
 }
 
+ENGINE_DESCRIBE(SceneTransition) {
+  c.operation(ENGINE_MEMBER(LoadScene));
+}
+
 }  // namespace engine

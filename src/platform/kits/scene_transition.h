@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/kits/kit_settings.h"
@@ -24,6 +25,7 @@ class Image;
 // destroys its own object when it wakes.
 class SceneTransition final : public Component {
  public:
+  ENGINE_CLASS(SceneTransition);
   static constexpr int kSortOrder = 30000;
   static constexpr const char* kObjectName = "SceneTransition";
   static constexpr const char* kLoadingScreenName = "LoadingScreen";

@@ -106,4 +106,6 @@ void ToastOverlay::Update() {
   }
 }
 
+ENGINE_DESCRIBE(ToastOverlay) {}
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/object_table.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ class Text;
 // own canvas above every other one, on an object that survives scene loads.
 class ToastOverlay final : public Component {
  public:
+  ENGINE_CLASS(ToastOverlay);
   static constexpr int kSortOrder = 32000;
   // Android keeps at most this many toasts of an application, the one on screen included.
   static constexpr std::size_t kMaxToasts = 5;

@@ -4,6 +4,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/ui_input.h"
 #include "platform/kits/touch_controls_button.h"
@@ -249,6 +250,10 @@ void TouchControls::merge() {
   frame_.move = clampLength(move);
   frame_.look += buttonLook_;
   frame_.zoom += buttonZoom_;
+}
+
+ENGINE_DESCRIBE(TouchControls) {
+  c.field(ENGINE_MEMBER(zoomPerUnit));
 }
 
 }  // namespace engine

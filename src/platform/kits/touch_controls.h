@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/object_table.h"
 #include "platform/kits/touch_controls_frame.h"
@@ -24,6 +25,7 @@ class TouchStick;
 // sees the same presses.
 class TouchControls : public Component {
  public:
+  ENGINE_CLASS(TouchControls);
   // Zoom per canvas unit of vertical slide of a finger holding a dragZooms button.
   float zoomPerUnit = 0.01f;
 

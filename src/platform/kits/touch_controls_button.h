@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
@@ -16,6 +17,7 @@ class Image;
 // a finger or from the keyboard or controller.
 class TouchButton : public Component {
  public:
+  ENGINE_CLASS(TouchButton);
   ControlAction action = ControlAction::Fire;
   bool latching = false;
   // The holding finger also turns the view as it slides (fire and aim while looking).

@@ -3,9 +3,23 @@
 #include <algorithm>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/ui/rect_transform.h"
 
 namespace engine {
+
+template <>
+struct FieldCodec<TouchStickRole> : EnumCodec<TouchStickRole> {
+  static constexpr EnumName<TouchStickRole> names[] = {{"Move", TouchStickRole::Move},
+                                                       {"Look", TouchStickRole::Look}};
+};
+
+template <>
+struct FieldCodec<TouchStickMode> : EnumCodec<TouchStickMode> {
+  static constexpr EnumName<TouchStickMode> names[] = {{"Joystick", TouchStickMode::Joystick},
+                                                       {"Swipe", TouchStickMode::Swipe}};
+};
+
 namespace {
 
 // Screen pixels per canvas unit at `rect`, never zero.
@@ -102,6 +116,18 @@ void TouchStick::placeKnob(Vector2 units) {
   if (knob) {
     knob->setAnchoredPosition(units);
   }
+}
+
+ENGINE_DESCRIBE(TouchStick) {
+  c.field(ENGINE_MEMBER(role))
+      .field(ENGINE_MEMBER(mode))
+      .field(ENGINE_MEMBER(radius))
+      .field(ENGINE_MEMBER(deadZone))
+      .field(ENGINE_MEMBER(floating))
+      .field(ENGINE_MEMBER(swipeScale))
+      .field(ENGINE_MEMBER(lookRate))
+      .field(ENGINE_MEMBER(base))
+      .field(ENGINE_MEMBER(knob));
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
@@ -26,6 +27,7 @@ enum class TouchStickMode : std::uint8_t {
 // follows the finger within the radius, and both return to rest when the finger lifts.
 class TouchStick : public Component {
  public:
+  ENGINE_CLASS(TouchStick);
   TouchStickRole role = TouchStickRole::Move;
   TouchStickMode mode = TouchStickMode::Joystick;
   // Full deflection, in canvas units from the base's centre.

@@ -5,6 +5,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/nav/nav_system.h"
 
 namespace engine {
@@ -130,6 +131,20 @@ void NavMeshAgent::setBaseOffset(float offset) {
   if (isOnNavMesh() && updatePosition_) {
     transform().setPosition(lastWritten_);
   }
+}
+
+ENGINE_DESCRIBE(NavMeshAgent) {
+  c.property(ENGINE_MEMBER(speed), &NavMeshAgent::setSpeed)
+      .property(ENGINE_MEMBER(acceleration), &NavMeshAgent::setAcceleration)
+      .property(ENGINE_MEMBER(angularSpeed), &NavMeshAgent::setAngularSpeed)
+      .property(ENGINE_MEMBER(stoppingDistance), &NavMeshAgent::setStoppingDistance)
+      .property(ENGINE_MEMBER(autoBraking), &NavMeshAgent::setAutoBraking)
+      .property(ENGINE_MEMBER(radius), &NavMeshAgent::setRadius)
+      .property(ENGINE_MEMBER(height), &NavMeshAgent::setHeight)
+      .property(ENGINE_MEMBER(baseOffset), &NavMeshAgent::setBaseOffset)
+      .property(ENGINE_MEMBER(updatePosition), &NavMeshAgent::setUpdatePosition)
+      .property(ENGINE_MEMBER(updateRotation), &NavMeshAgent::setUpdateRotation)
+      .property(ENGINE_MEMBER(isStopped), &NavMeshAgent::setStopped);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ class NavSystem;
 // and drops its path. Moving the object from code places the agent there again (as warp() does).
 class NavMeshAgent : public Component {
  public:
+  ENGINE_CLASS(NavMeshAgent);
   static constexpr float kMinimumRadius = 0.05f;
   static constexpr float kMinimumHeight = 0.1f;
 
@@ -72,6 +74,9 @@ class NavMeshAgent : public Component {
   bool isOnNavMesh() const { return crowdIndex_ >= 0; }
   // A path is being followed (it may still be refined); false once the agent has arrived.
   bool hasPath() const { return moving_; }
+  // A destination was accepted and its path is still being planned. It is true from the
+  // setDestination call itself, so code that picks a walk or run animation right after giving a
+  // destination reads `hasPath() || pathPending()` as "on its way".
   bool pathPending() const;
   // Along the path to its end; 0 without a path; infinity while the first path is planned.
   float remainingDistance() const;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 #include "platform/nav/nav_geometry.h"
 
@@ -14,6 +15,7 @@ namespace engine {
 // it is enabled; moving it afterwards changes nothing until the next build.
 class NavMeshSource : public Component {
  public:
+  ENGINE_CLASS(NavMeshSource);
   enum class Shape : std::uint8_t { Box, Plane };
 
   Shape shape = Shape::Box;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/physics/bullet_convert.h"
 
 namespace engine::physics {
@@ -27,6 +28,10 @@ std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vector3 scale) const {
 
 std::string BoxCollider::describe() const {
   return "BoxCollider of size " + text(size_);
+}
+
+ENGINE_DESCRIBE(BoxCollider) {
+  c.inherit<Collider>().property(ENGINE_MEMBER(size), &BoxCollider::setSize);
 }
 
 }  // namespace engine::physics

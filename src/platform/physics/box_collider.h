@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/component_class.h"
 #include "platform/physics/collider.h"
 
 namespace engine::physics {
@@ -7,6 +8,7 @@ namespace engine::physics {
 // An oriented box around the collider's center.
 class BoxCollider final : public Collider {
  public:
+  ENGINE_CLASS(BoxCollider);
   Vector3 size() const { return size_; }
   void setSize(Vector3 size);
 

@@ -4,6 +4,29 @@
 
 #include <algorithm>
 
+#include "platform/engine/scene_file/field_codec.h"
+
+namespace engine {
+
+// The axis as an index (0, 1, 2) or by name ("X", "Y", "Z").
+template <>
+struct FieldCodec<physics::CapsuleCollider::Direction> {
+  using Direction = physics::CapsuleCollider::Direction;
+  static bool read(Direction& out, const nlohmann::json& value, FieldReadContext& context) {
+    static constexpr const char* kNames[] = {"X", "Y", "Z"};
+    for (int axis = 0; axis < 3; ++axis) {
+      if ((value.is_number_integer() && value.get<std::int64_t>() == axis) ||
+          (value.is_string() && value.get_ref<const std::string&>() == kNames[axis])) {
+        out = static_cast<Direction>(axis);
+        return true;
+      }
+    }
+    return context.expected("0, 1 or 2 (or \"X\", \"Y\", \"Z\")", value);
+  }
+};
+
+}  // namespace engine
+
 namespace engine::physics {
 
 void CapsuleCollider::setRadius(float radius) {
@@ -46,6 +69,13 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(Vector3 scale) cons
 
 std::string CapsuleCollider::describe() const {
   return "CapsuleCollider of radius " + text(radius_) + " and height " + text(height_);
+}
+
+ENGINE_DESCRIBE(CapsuleCollider) {
+  c.inherit<Collider>()
+      .property(ENGINE_MEMBER(radius), &CapsuleCollider::setRadius)
+      .property(ENGINE_MEMBER(height), &CapsuleCollider::setHeight)
+      .property(ENGINE_MEMBER(direction), &CapsuleCollider::setDirection);
 }
 
 }  // namespace engine::physics

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/engine/component_class.h"
 #include "platform/physics/collider.h"
 
 namespace engine::physics {
@@ -10,6 +11,7 @@ namespace engine::physics {
 // caps included; a height below twice the radius gives a sphere.
 class CapsuleCollider final : public Collider {
  public:
+  ENGINE_CLASS(CapsuleCollider);
   // The local axis of the capsule; scene files write it as 0, 1 or 2.
   enum class Direction : std::uint8_t { X = 0, Y = 1, Z = 2 };
 

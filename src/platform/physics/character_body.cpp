@@ -7,6 +7,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/math/mathf.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/physics_world.h"
@@ -215,7 +216,9 @@ CharacterBody::Outcome CharacterBody::attempt(Vector3 center, Vector3 horizontal
                                               float lift) const {
   Outcome outcome;
   const float feet = center.y - std::fabs(capsule_->scale_.y) * capsule_->height() * 0.5f;
-  const float highestEdge = feet + stepOffset_ + skinWidth_;
+  // Only a body on the ground steps up onto an edge; in the air an edge above the feet is no
+  // footing, or a jump would land on the rim of a wall and walk on over it.
+  const float highestEdge = feet + (grounded_ ? stepOffset_ : 0.0f) + skinWidth_;
   RaycastHit hit;
   bool blocked = false;
   float lifted = 0.0f;
@@ -299,6 +302,12 @@ void CharacterBody::step(float seconds) {
   }
   velocity_ = (outcome.center - start) / seconds;
   placeCapsule(outcome.center);
+}
+
+ENGINE_DESCRIBE(CharacterBody) {
+  c.property(ENGINE_MEMBER(slopeLimit), &CharacterBody::setSlopeLimit)
+      .property(ENGINE_MEMBER(stepOffset), &CharacterBody::setStepOffset)
+      .property(ENGINE_MEMBER(skinWidth), &CharacterBody::setSkinWidth);
 }
 
 }  // namespace engine::physics

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 #include "platform/physics/raycast_hit.h"
 
@@ -21,6 +22,7 @@ class PhysicsWorld;
 // height changes keep the feet where they are.
 class CharacterBody final : public Component {
  public:
+  ENGINE_CLASS(CharacterBody);
   enum CollisionFlags : std::uint8_t { kNone = 0, kSides = 1, kAbove = 2, kBelow = 4 };
 
   float slopeLimit() const { return slopeLimit_; }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/physics/character_body.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -71,6 +72,11 @@ std::string Collider::text(Vector3 value) {
   std::snprintf(buffer, sizeof buffer, "(%g, %g, %g)", static_cast<double>(value.x),
                 static_cast<double>(value.y), static_cast<double>(value.z));
   return buffer;
+}
+
+ENGINE_DESCRIBE(Collider) {
+  c.property(ENGINE_MEMBER(center), &Collider::setCenter)
+      .property(ENGINE_MEMBER(isTrigger), &Collider::setIsTrigger);
 }
 
 }  // namespace engine::physics

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 
 class btCollisionShape;
@@ -22,6 +22,7 @@ class Rigidbody;
 // is static; a static collider still follows its transform when the transform moves.
 class Collider : public Component {
  public:
+  ENGINE_CLASS(Collider);
   ~Collider() override;
 
   // Offset of the shape from the object's origin, in the object's local space.

@@ -6,7 +6,20 @@
 
 #include <array>
 
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/physics/bullet_convert.h"
+
+namespace engine {
+
+template <>
+struct FieldCodec<physics::PrimitiveMesh> : EnumCodec<physics::PrimitiveMesh> {
+  static constexpr EnumName<physics::PrimitiveMesh> names[] = {
+      {"Plane", physics::PrimitiveMesh::Plane},
+      {"Quad", physics::PrimitiveMesh::Quad},
+      {"Cube", physics::PrimitiveMesh::Cube}};
+};
+
+}  // namespace engine
 
 namespace engine::physics {
 namespace {
@@ -101,6 +114,10 @@ std::unique_ptr<btCollisionShape> MeshCollider::makeShape(Vector3 scale) const {
 
 std::string MeshCollider::describe() const {
   return "MeshCollider of the " + std::string(primitiveMeshName(mesh_)) + " mesh";
+}
+
+ENGINE_DESCRIBE(MeshCollider) {
+  c.inherit<Collider>().property(ENGINE_MEMBER(mesh), &MeshCollider::setMesh);
 }
 
 }  // namespace engine::physics

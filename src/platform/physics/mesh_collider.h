@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/engine/component_class.h"
 #include "platform/physics/collider.h"
 
 namespace engine::physics {
@@ -27,6 +28,7 @@ std::string_view primitiveMeshName(PrimitiveMesh mesh);
 // move a mesh collider: it stays static.
 class MeshCollider final : public Collider {
  public:
+  ENGINE_CLASS(MeshCollider);
   PrimitiveMesh mesh() const { return mesh_; }
   void setMesh(PrimitiveMesh mesh);
 

@@ -7,6 +7,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -178,6 +179,14 @@ void Rigidbody::wakeUp() {
   if (dynamicInWorld()) {
     collider_->object_->activate(true);
   }
+}
+
+ENGINE_DESCRIBE(Rigidbody) {
+  c.property(ENGINE_MEMBER(mass), &Rigidbody::setMass)
+      .property(ENGINE_MEMBER(isKinematic), &Rigidbody::setIsKinematic)
+      .property(ENGINE_MEMBER(useGravity), &Rigidbody::setUseGravity)
+      .property(ENGINE_MEMBER(drag), &Rigidbody::setDrag)
+      .property(ENGINE_MEMBER(angularDrag), &Rigidbody::setAngularDrag);
 }
 
 }  // namespace engine::physics

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/quaternion.h"
 #include "platform/engine/math/vector.h"
 
@@ -16,6 +17,7 @@ class PhysicsWorld;
 // step; a kinematic body follows its transform and pushes dynamic bodies without being pushed.
 class Rigidbody final : public Component {
  public:
+  ENGINE_CLASS(Rigidbody);
   float mass() const { return mass_; }
   // A mass of zero or less is refused with a log line.
   void setMass(float mass);

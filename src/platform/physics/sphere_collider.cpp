@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/scene_file/field_codec.h"
+
 namespace engine::physics {
 
 void SphereCollider::setRadius(float radius) {
@@ -21,6 +23,10 @@ std::unique_ptr<btCollisionShape> SphereCollider::makeShape(Vector3 scale) const
 
 std::string SphereCollider::describe() const {
   return "SphereCollider of radius " + text(radius_);
+}
+
+ENGINE_DESCRIBE(SphereCollider) {
+  c.inherit<Collider>().property(ENGINE_MEMBER(radius), &SphereCollider::setRadius);
 }
 
 }  // namespace engine::physics

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/component_class.h"
 #include "platform/physics/collider.h"
 
 namespace engine::physics {
@@ -7,6 +8,7 @@ namespace engine::physics {
 // A sphere around the collider's center; the largest axis of the world scale scales it.
 class SphereCollider final : public Collider {
  public:
+  ENGINE_CLASS(SphereCollider);
   float radius() const { return radius_; }
   void setRadius(float radius);
 

@@ -79,6 +79,16 @@ void AdOverlay::draw(ImDrawList& list, float screenWidth, float screenHeight) {
   }
 }
 
+bool AdOverlay::cancel() {
+  if (service_ == nullptr || service_->screen().fullScreen == FullScreenAd::None) {
+    return false;
+  }
+  if (service_->screen().closeButton) {
+    service_->closeShownAd();
+  }
+  return true;
+}
+
 bool AdOverlay::capturesAt(Vector2 screenPoint) const {
   if (service_ == nullptr) {
     return false;

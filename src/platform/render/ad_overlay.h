@@ -31,6 +31,10 @@ class AdOverlay final : public PointerInterceptor {
   // Screen pixels, origin lower left.
   Rect closeButtonRect() const;
 
+  // Back (Escape, a controller's B) while a full-screen ad is up: it closes the ad if its close
+  // button is showing. True when a full-screen ad was up, so the key goes no further.
+  bool cancel();
+
   bool capturesAt(Vector2 screenPoint) const override;
   void tapAt(Vector2 screenPoint) override;
 

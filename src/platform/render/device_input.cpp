@@ -147,6 +147,8 @@ float deadZoned(float x, float y, float& outY) {
 DeviceInput::DeviceInput()
     : horizontal_(Input::axis(InputNames::kHorizontal)),
       vertical_(Input::axis(InputNames::kVertical)),
+      navigateHorizontal_(Input::axis(InputNames::kNavigateHorizontal)),
+      navigateVertical_(Input::axis(InputNames::kNavigateVertical)),
       mouseX_(Input::axis(InputNames::kMouseX)),
       mouseY_(Input::axis(InputNames::kMouseY)),
       scroll_(Input::axis(InputNames::kScrollWheel)),
@@ -290,6 +292,18 @@ void DeviceInput::key(SDL_Scancode code, bool down) {
 
 void DeviceInput::controllerButton(std::uint8_t button, bool down) {
   InputFeed& feed = Input::feed();
+  constexpr std::array<std::uint8_t, 4> kDpad = {
+      SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT,
+      SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN};
+  for (std::size_t i = 0; i < kDpad.size(); ++i) {
+    if (kDpad[i] == button) {
+      dpad_[i] = down;
+      feed.setAxis(navigateHorizontal_, InputSource::Controller,
+                   static_cast<float>(dpad_[1]) - static_cast<float>(dpad_[0]));
+      feed.setAxis(navigateVertical_, InputSource::Controller,
+                   static_cast<float>(dpad_[2]) - static_cast<float>(dpad_[3]));
+    }
+  }
   for (std::size_t i = 0; i < std::size(kPadButtons); ++i) {
     if (kPadButtons[i].button == button) {
       feed.setButton(padButtons_[i], InputSource::Controller, down);

@@ -55,6 +55,10 @@ class DeviceInput {
   float pixelsPerPoint_ = 1;
   InputAxis horizontal_;
   InputAxis vertical_;
+  InputAxis navigateHorizontal_;
+  InputAxis navigateVertical_;
+  // Left, right, up, down.
+  std::array<bool, 4> dpad_{};
   InputAxis mouseX_;
   InputAxis mouseY_;
   InputAxis scroll_;

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/input/ui_navigator.h"
 #include "platform/engine/input/ui_pointer.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
@@ -29,8 +30,9 @@ ImU32 toImColor(Color color) {
 }
 
 void UiRenderer::draw(ImDrawList& list, float screenHeight, const UiPointer* pointer,
-                      SpriteTextures* textures) {
+                      SpriteTextures* textures, const UiNavigator* navigator) {
   list_ = &list;
+  focused_ = navigator != nullptr && navigator->focusShown() ? navigator->focused() : nullptr;
   screenHeight_ = screenHeight;
   pointer_ = pointer;
   textures_ = textures;
@@ -64,6 +66,14 @@ void UiRenderer::drawTree(const GameObject& object, const LayoutFrame& frame) {
     }
     const RectTransform* rect = child->getComponent<RectTransform>();
     drawTree(*child, rect != nullptr ? rect->frameIn(frame) : frame);
+  }
+  if (focused_ != nullptr && &focused_->gameObject() == &object) {
+    // Over the widget and its label, just outside its edge.
+    const Rect rect = frame.screenRect();
+    const float out = kFocusThickness;
+    list_->AddRect(toList({rect.xMin() - out, rect.yMax() + out}),
+                   toList({rect.xMax() + out, rect.yMin() - out}), toImColor(kFocusColor), out, 0,
+                   kFocusThickness);
   }
 }
 

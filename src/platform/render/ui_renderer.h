@@ -17,6 +17,8 @@ class GameObject;
 class Image;
 class Text;
 class UiPointer;
+class UiNavigator;
+class Selectable;
 }  // namespace engine
 
 namespace engine::render {
@@ -40,13 +42,16 @@ class UiRenderer {
  public:
   static constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1};
   static constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+  // The frame around the widget the keyboard or controller has focused.
+  static constexpr Color kFocusColor{1, 0.86f, 0.35f, 1};
+  static constexpr float kFocusThickness = 3;
 
   explicit UiRenderer(const FontSet& fonts) : fonts_(fonts) {}
 
   // `screenHeight` in pixels turns the UI's y-up positions into the draw list's y-down ones.
-  // `pointer` (for pressed looks) and `textures` may be null.
+  // `pointer` (for pressed looks), `textures` and `navigator` (for the focus frame) may be null.
   void draw(ImDrawList& list, float screenHeight, const UiPointer* pointer,
-            SpriteTextures* textures);
+            SpriteTextures* textures, const UiNavigator* navigator = nullptr);
 
  private:
   struct Entry {
@@ -68,6 +73,7 @@ class UiRenderer {
   ImDrawList* list_ = nullptr;
   float screenHeight_ = 0;
   const UiPointer* pointer_ = nullptr;
+  const Selectable* focused_ = nullptr;
   SpriteTextures* textures_ = nullptr;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/render/audio_output.h"
 #include "platform/render/device_input.h"
 #include "platform/render/font_set.h"
+#include "platform/render/frame_stats_overlay.h"
 #include "platform/render/gl.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/ui_renderer.h"
@@ -155,6 +156,8 @@ bool GameWindow::init(const WindowOptions& options, std::string& error) {
   frame_ = std::make_unique<RenderTarget>();
   ui_ = std::make_unique<UiRenderer>(*fonts_);
   ads_ = std::make_unique<AdOverlay>(*fonts_);
+  frameStats_ = std::make_unique<FrameStatsOverlay>(*fonts_);
+  frameStats_->setVisible(options.showFrameStats);
   spriteTextures_ = std::make_unique<WindowSpriteTextures>(scene_->textures());
   device_ = std::make_unique<DeviceInput>();
   inputSystem_ = std::make_unique<InputSystem>(engine_);
@@ -171,6 +174,7 @@ GameWindow::~GameWindow() {
   inputSystem_.reset();
   device_.reset();
   spriteTextures_.reset();
+  frameStats_.reset();
   ads_.reset();
   ui_.reset();
   frame_.reset();
@@ -239,6 +243,22 @@ void GameWindow::setFocused(bool focused) {
   engine_.setApplicationPaused(!focused);
 }
 
+namespace {
+
+// Escape, or a controller's B or Start: what goes back, pauses or closes.
+bool isBack(const SDL_Event& event) {
+  if (event.type == SDL_KEYDOWN) {
+    return event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_ESCAPE;
+  }
+  if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+    return event.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+           event.cbutton.button == SDL_CONTROLLER_BUTTON_START;
+  }
+  return false;
+}
+
+}  // namespace
+
 void GameWindow::pollEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
@@ -269,6 +289,13 @@ void GameWindow::pollEvents() {
         event.key.keysym.scancode == SDL_SCANCODE_F11) {
       setFullscreen(!fullscreen());
     }
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
+        event.key.keysym.scancode == SDL_SCANCODE_F3) {
+      frameStats_->setVisible(!frameStats_->visible());
+    }
+    if (isBack(event) && ads_->cancel()) {
+      continue;
+    }
     device_->handle(event);
   }
 }
@@ -279,6 +306,12 @@ bool GameWindow::frame(double seconds) {
     return false;
   }
   lastFrameSeconds_ = seconds;
+  const std::uint64_t now = SDL_GetPerformanceCounter();
+  if (lastFrameCounter_ != 0) {
+    frameStats_->addFrame(static_cast<double>(now - lastFrameCounter_) /
+                          static_cast<double>(SDL_GetPerformanceFrequency()));
+  }
+  lastFrameCounter_ = now;
   device_->beforeFrame(static_cast<float>(seconds));
   engine_.frame(seconds);
   audio_->update();
@@ -301,11 +334,14 @@ void GameWindow::draw() {
   io.DeltaTime = static_cast<float>(std::max(lastFrameSeconds_, 1e-4));
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
-  ui_->draw(list, static_cast<float>(height_), &inputSystem_->pointer(), spriteTextures_.get());
+  ui_->draw(list, static_cast<float>(height_), &inputSystem_->pointer(), spriteTextures_.get(),
+            &inputSystem_->navigator());
   ads_->draw(list, static_cast<float>(width_), static_cast<float>(height_));
+  frameStats_->draw(list);
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   drawn_ = true;
+  ++framesDrawn_;
   present();
 }
 
@@ -347,12 +383,19 @@ bool GameWindow::saveScreenshot(const std::filesystem::path& file) {
 int GameWindow::run(const RunOptions& options) {
   const std::uint64_t frequency = SDL_GetPerformanceFrequency();
   std::uint64_t last = SDL_GetPerformanceCounter();
+  const std::uint64_t began = last;
+  const auto elapsed = [frequency](std::uint64_t from, std::uint64_t to) {
+    return static_cast<double>(to - from) / static_cast<double>(frequency);
+  };
   for (std::int64_t ran = 0; !options.frames || ran < *options.frames; ++ran) {
     if (closed_ || engine_.quitRequested()) {
       break;
     }
     const std::uint64_t start = SDL_GetPerformanceCounter();
-    const double measured = static_cast<double>(start - last) / static_cast<double>(frequency);
+    if (options.seconds && elapsed(began, start) >= *options.seconds) {
+      break;
+    }
+    const double measured = elapsed(last, start);
     last = start;
     const bool fixed = options.fixedFrameSeconds > 0;
     if (!frame(fixed ? options.fixedFrameSeconds : std::max(measured, 1e-4))) {

@@ -21,6 +21,7 @@ class AdOverlay;
 class AudioOutput;
 class DeviceInput;
 class FontSet;
+class FrameStatsOverlay;
 class RenderTarget;
 class SceneRenderer;
 class UiRenderer;
@@ -30,7 +31,11 @@ struct WindowOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  // The swap waits for the display's refresh when it can; either way frames are paced by the
+  // engine's target frame rate, sleeping between frames.
   bool vsync = true;
+  // The frames-a-second overlay is on from the start (F3 switches it at any time).
+  bool showFrameStats = false;
   // A window nobody sees (benchmarks); it draws all the same.
   bool hidden = false;
   // Without a display SDL falls back to drawing offscreen; that counts as no display unless
@@ -42,6 +47,8 @@ struct WindowOptions {
 struct RunOptions {
   // Stop after this many frames; empty runs until the window closes or the game quits.
   std::optional<std::int64_t> frames;
+  // Stop after this many seconds of wall time; empty for no limit.
+  std::optional<double> seconds;
   // Frames of a fixed length (repeatable runs); 0 measures each frame and keeps the engine's
   // target frame rate.
   double fixedFrameSeconds = 0;
@@ -52,8 +59,8 @@ struct RunOptions {
 // The game in a desktop window: an OpenGL 3.3 view of the engine's scene and UI, the mouse,
 // touches, keyboard and game controllers as the engine's input, and its sounds on the audio
 // device. Closing the window ends the run; losing focus pauses the application and mutes the
-// sound until focus comes back; F11 switches full screen. One exists at a time, with the engine
-// outliving it.
+// sound until focus comes back; F11 switches full screen, F3 the frame-rate overlay. One exists at
+// a time, with the engine outliving it.
 class GameWindow {
  public:
   // Null, with `error` set, when no window can be opened (no display, no OpenGL 3.3): the caller
@@ -77,6 +84,9 @@ class GameWindow {
   bool saveScreenshot(const std::filesystem::path& file);
 
   bool closed() const { return closed_; }
+  // Frames drawn since the window opened.
+  std::int64_t framesDrawn() const { return framesDrawn_; }
+  FrameStatsOverlay& frameStats() { return *frameStats_; }
   bool focused() const { return focused_; }
   bool audioMuted() const;
   // SDL's name for what the window is on ("x11", "wayland", "offscreen", ...).
@@ -107,6 +117,7 @@ class GameWindow {
   std::unique_ptr<RenderTarget> frame_;
   std::unique_ptr<UiRenderer> ui_;
   std::unique_ptr<AdOverlay> ads_;
+  std::unique_ptr<FrameStatsOverlay> frameStats_;
   std::unique_ptr<WindowSpriteTextures> spriteTextures_;
   std::unique_ptr<DeviceInput> device_;
   std::unique_ptr<InputSystem> inputSystem_;
@@ -116,6 +127,9 @@ class GameWindow {
   bool closed_ = false;
   bool focused_ = true;
   bool drawn_ = false;
+  std::int64_t framesDrawn_ = 0;
+  // The performance counter at the start of the last frame, for the overlay's frame times.
+  std::uint64_t lastFrameCounter_ = 0;
   double lastFrameSeconds_ = 1.0 / 60;
 };
 

@@ -5,10 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphics/material.h"
 #include "platform/engine/math/mathf.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/shooter/look_control.h"
 #include "platform/shooter/player_avatar.h"
 #include "platform/shooter/player_motor.h"
@@ -163,6 +165,17 @@ void AvatarModel::show(bool shown) {
       renderer->setEnabled(shown);
     }
   }
+}
+
+ENGINE_DESCRIBE(AvatarModel) {
+  c.field(ENGINE_MEMBER(playerObject))
+      .field(ENGINE_MEMBER(buildShapes))
+      .field(ENGINE_MEMBER(uniformColor))
+      .field(ENGINE_MEMBER(skinColor))
+      .field(ENGINE_MEMBER(gearColor))
+      .field(ENGINE_MEMBER(hideDelay))
+      .field(ENGINE_MEMBER(legSwing))
+      .field(ENGINE_MEMBER(constantLooking));
 }
 
 }  // namespace engine::shooter

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
@@ -24,6 +25,7 @@ class PlayerAvatar;
 // so that the camera can register it.
 class AvatarModel : public Component {
  public:
+  ENGINE_CLASS(AvatarModel);
   // The player's object; the PlayerAvatar above this object, else the active one, when empty.
   Handle<GameObject> playerObject;
   bool buildShapes = true;

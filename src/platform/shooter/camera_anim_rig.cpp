@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/math/mathf.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/shooter/player_avatar.h"
 #include "platform/shooter/player_motor.h"
 
@@ -42,6 +44,14 @@ void CameraAnimRig::Update() {
   const float breathing = std::sin(breath_) * breathAmount * std::max(0.0f, 1 - intensity_);
   positionAnim = {sway, dip + breathing};
   angleAnim = {sway, dip + breathing, sway * 0.5f};
+}
+
+ENGINE_DESCRIBE(CameraAnimRig) {
+  c.field(ENGINE_MEMBER(playerObject))
+      .field(ENGINE_MEMBER(strideLength))
+      .field(ENGINE_MEMBER(blendSpeed))
+      .field(ENGINE_MEMBER(breathRate))
+      .field(ENGINE_MEMBER(breathAmount));
 }
 
 }  // namespace engine::shooter

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
 
@@ -18,6 +19,7 @@ class PlayerAvatar;
 // breathes gently. The bob fades in and out with the pace.
 class CameraAnimRig : public Component {
  public:
+  ENGINE_CLASS(CameraAnimRig);
   // The player's object; the active PlayerAvatar's when empty.
   Handle<GameObject> playerObject;
   // Metres per step (one vertical dip).

@@ -4,15 +4,18 @@
 #include <cmath>
 #include <string>
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/log.h"
 #include "platform/engine/math/mathf.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/shooter/blast_effect.h"
 #include "platform/shooter/shooter_hooks.h"
 
 namespace engine::shooter {
@@ -92,6 +95,9 @@ void ExplosiveProp::detonate() {
     }
   }
   playExplosionSound();
+  if (showBlast && gameObject().activeInHierarchy()) {
+    BlastEffect::spawn(transform().position(), std::clamp(blastRadius * 0.4f, 0.5f, 4.0f));
+  }
   blast();
   if (removeAfter >= 0 && gameObject().activeInHierarchy()) {
     StartCoroutine(removeLater(removeAfter));
@@ -168,6 +174,25 @@ void ExplosiveProp::blast() {
     damage.attacker = attacker_;
     victim.target->ApplyDamage(damage);
   }
+}
+
+ENGINE_DESCRIBE(ExplosiveProp) {
+  c.field(ENGINE_MEMBER(hitPoints))
+      .field(ENGINE_MEMBER(blastRadius))
+      .field(ENGINE_MEMBER(blastDamage))
+      .field(ENGINE_MEMBER(blastForce))
+      .field(ENGINE_MEMBER(falloff))
+      .field(ENGINE_MEMBER(blastMask))
+      .field(ENGINE_MEMBER(showOnDetonate))
+      .field(ENGINE_MEMBER(hideOnDetonate))
+      .field(ENGINE_MEMBER(disableOnDetonate))
+      .field(ENGINE_MEMBER(showBlast))
+      .field(ENGINE_MEMBER(explosionSound))
+      .field(ENGINE_MEMBER(volume))
+      .field(ENGINE_MEMBER(fuseTime))
+      .field(ENGINE_MEMBER(removeAfter))
+      .operation(ENGINE_MEMBER(applyDamage))
+      .operation(ENGINE_MEMBER(detonate));
 }
 
 }  // namespace engine::shooter

@@ -6,6 +6,7 @@
 
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/routine.h"
@@ -31,6 +32,7 @@ namespace engine::shooter {
 // shots. Props within the radius take the blast too and may go off in turn.
 class ExplosiveProp : public Component, public Damageable {
  public:
+  ENGINE_CLASS(ExplosiveProp);
   float hitPoints = 100;
   float blastRadius = 6;
   float blastDamage = 150;
@@ -49,6 +51,8 @@ class ExplosiveProp : public Component, public Damageable {
   float fuseTime = -1;
   // Seconds after the blast before the object is removed; below 0 it stays (a wreck).
   float removeAfter = -1;
+  // The blast is seen: fire, smoke and debris (BlastEffect) at the prop.
+  bool showBlast = true;
 
   // Takes the amount off the hit points; detonates when they reach 0 or below. Ignored once
   // detonated.

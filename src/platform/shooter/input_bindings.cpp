@@ -1,6 +1,8 @@
 #include "platform/shooter/input_bindings.h"
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/kits/touch_controls.h"
 #include "platform/shooter/player_avatar.h"
 
@@ -23,6 +25,10 @@ void InputBindings::releaseLatch(ControlAction action) {
 
 void InputBindings::Start() {
   avatar_ = gameObject().getComponent<PlayerAvatar>();
+}
+
+ENGINE_DESCRIBE(InputBindings) {
+  c.field(ENGINE_MEMBER(inputEnabled));
 }
 
 }  // namespace engine::shooter

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
 #include "platform/kits/touch_controls_frame.h"
@@ -16,6 +17,7 @@ class PlayerAvatar;
 // while input is switched off or the player on the same object is paused or dead.
 class InputBindings : public Component {
  public:
+  ENGINE_CLASS(InputBindings);
   bool inputEnabled = true;
 
   // This frame's controls.

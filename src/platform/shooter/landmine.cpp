@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/shooter/explosive_prop.h"
@@ -62,6 +64,14 @@ void Landmine::goOff() {
   if (explosive) {
     explosive->detonate();
   }
+}
+
+ENGINE_DESCRIBE(Landmine) {
+  c.field(ENGINE_MEMBER(triggerRadius))
+      .field(ENGINE_MEMBER(radius))
+      .field(ENGINE_MEMBER(triggerTags))
+      .field(ENGINE_MEMBER(explosive))
+      .operation(ENGINE_MEMBER(detonateNow));
 }
 
 }  // namespace engine::shooter

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/object_table.h"
 
 namespace engine::shooter {
@@ -16,6 +17,7 @@ class ExplosiveProp;
 // none), so shooting the mine sets it off too.
 class Landmine : public Component {
  public:
+  ENGINE_CLASS(Landmine);
   // Set up as a trigger radius: bodies set it off, detonateNow does not.
   bool triggerRadius = true;
   // Radius of the trigger sphere added when the object has no trigger collider of its own.

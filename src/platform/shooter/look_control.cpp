@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/math/mathf.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/shooter/input_bindings.h"
 #include "platform/shooter/player_avatar.h"
 #include "platform/shooter/player_motor.h"
@@ -32,6 +34,17 @@ void LookControl::addRecoil(float up, float right) {
   horizontalRecoil += right;
 }
 
+void LookControl::face(float yawDegrees, float pitchDegrees) {
+  yaw = std::fmod(yawDegrees, 360.0f);
+  pitch = Mathf::Clamp(pitchDegrees, minimumPitch, maximumPitch);
+  horizontalDelta = 0;
+  verticalRecoil = 0;
+  horizontalRecoil = 0;
+  yawRotation = Quaternion::AngleAxis(yaw, Vector3::up());
+  pitchRotation = Quaternion::AngleAxis(-pitch, Vector3::right());
+  transform().setRotation(baseRotation * yawRotation * pitchRotation);
+}
+
 void LookControl::Start() {
   const Vector3 angles = transform().eulerAngles();
   yaw = signedAngle(angles.y);
@@ -39,6 +52,10 @@ void LookControl::Start() {
   avatar_ = PlayerAvatar::resolve(playerObject);
   if (PlayerAvatar* avatar = avatar_.get()) {
     avatar->attachLook(*this);
+    // A player placed before the view started keeps the facing it was given.
+    if (avatar->placed()) {
+      face(avatar->placedYaw(), avatar->placedPitch());
+    }
     if (const PlayerMotor* motor = avatar->motor()) {
       eyeHeight_ = motor->eyeHeightTarget();
     }
@@ -97,6 +114,17 @@ void LookControl::LateUpdate() {
   const Transform& body = motor->transform();
   transform().setPosition(body.position() + body.right() * motor->leanOffset() +
                           Vector3::up() * eyeHeight_);
+}
+
+ENGINE_DESCRIBE(LookControl) {
+  c.field(ENGINE_MEMBER(playerObject))
+      .field(ENGINE_MEMBER(sensitivityX))
+      .field(ENGINE_MEMBER(sensitivityY))
+      .field(ENGINE_MEMBER(aimSensitivity))
+      .field(ENGINE_MEMBER(minimumPitch))
+      .field(ENGINE_MEMBER(maximumPitch))
+      .field(ENGINE_MEMBER(recoilReturnSpeed))
+      .field(ENGINE_MEMBER(followEye));
 }
 
 }  // namespace engine::shooter

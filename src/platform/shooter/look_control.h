@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/quaternion.h"
 #include "platform/engine/object_table.h"
 
@@ -22,6 +23,7 @@ class PlayerAvatar;
 // Angles are degrees; positive pitch looks up. The yaw stays within (-360, 360).
 class LookControl : public Component {
  public:
+  ENGINE_CLASS(LookControl);
   // The player's object; the active PlayerAvatar's when empty.
   Handle<GameObject> playerObject;
   // Degrees per look unit ("Mouse X" counts 0.1 per mouse pixel).
@@ -51,6 +53,9 @@ class LookControl : public Component {
   bool thirdPerson = false;
   bool idleOrbit = false;
   float lastMovedTime = 0;
+
+  // Turns the view to `yaw` and `pitch` at once (the pivot too), recoil cleared.
+  void face(float yawDegrees, float pitchDegrees);
 
   // A kick of the view, in degrees, that eases back: up and to the right.
   void addRecoil(float up, float right);

@@ -1,5 +1,8 @@
 #include "platform/shooter/move_order_trigger.h"
 
+#include "platform/engine/audio/audio_fields.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "platform/shooter/soldier_state.h"
 
 namespace engine::shooter {
@@ -33,6 +36,15 @@ void MoveOrderTrigger::Order() {
   soldier->leadPlayer = !releaseLead;
   soldier->followed = !releaseLead;
   soldier->GoToPosition(goal->transform().position(), runToGoal);
+}
+
+ENGINE_DESCRIBE(MoveOrderTrigger) {
+  c.field(ENGINE_MEMBER(npcToMove))
+      .field(ENGINE_MEMBER(movePosition))
+      .field(ENGINE_MEMBER(runToGoal))
+      .field(ENGINE_MEMBER(releaseLead))
+      .field(ENGINE_MEMBER(requireFollowed))
+      .operation(ENGINE_MEMBER(Order));
 }
 
 }  // namespace engine::shooter

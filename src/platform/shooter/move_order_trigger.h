@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_table.h"
 
@@ -17,6 +18,7 @@ class SoldierState;
 // earlier triggers). Each trigger acts once.
 class MoveOrderTrigger final : public Component {
  public:
+  ENGINE_CLASS(MoveOrderTrigger);
   static constexpr const char* kPlayerTag = "Player";
 
   Handle<SoldierState> npcToMove;

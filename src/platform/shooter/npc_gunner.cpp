@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "platform/physics/physics_world.h"
 #include "platform/shooter/damage.h"
 #include "platform/shooter/shooter_hooks.h"
@@ -146,6 +149,24 @@ void NpcGunner::fireRound() {
   info.force = force;
   info.attacker = &shooter;
   victim->ApplyDamage(info);
+}
+
+ENGINE_DESCRIBE(NpcGunner) {
+  c.field(ENGINE_MEMBER(damage))
+      .field(ENGINE_MEMBER(force))
+      .field(ENGINE_MEMBER(roundsPerBurst))
+      .field(ENGINE_MEMBER(roundInterval))
+      .field(ENGINE_MEMBER(hitChanceNear))
+      .field(ENGINE_MEMBER(nearRange))
+      .field(ENGINE_MEMBER(hitChanceFar))
+      .field(ENGINE_MEMBER(farRange))
+      .field(ENGINE_MEMBER(shotMask))
+      .field(ENGINE_MEMBER(muzzle))
+      .field(ENGINE_MEMBER(muzzleFlash))
+      .field(ENGINE_MEMBER(flashTime))
+      .field(ENGINE_MEMBER(fireSound))
+      .field(ENGINE_MEMBER(fireClip))
+      .field(ENGINE_MEMBER(fireVolume));
 }
 
 }  // namespace engine::shooter

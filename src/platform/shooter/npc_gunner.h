@@ -5,6 +5,7 @@
 
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/routine.h"
@@ -24,6 +25,7 @@ namespace engine::shooter {
 // game's effects volume.
 class NpcGunner final : public Component {
  public:
+  ENGINE_CLASS(NpcGunner);
   float damage = 6;
   // Push given to what a round hits.
   float force = 2;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "platform/shooter/soldier_state.h"
 
 namespace engine::shooter {
@@ -142,5 +145,7 @@ void NpcRoster::groupMoveOrder(Vector3 position) {
     soldier->playVoiceLine(soldier->moveToFx1, soldier->moveToFx2, 0.0f);
   }
 }
+
+ENGINE_DESCRIBE(NpcRoster) {}
 
 }  // namespace engine::shooter

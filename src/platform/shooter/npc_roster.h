@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
 
@@ -27,6 +28,7 @@ class SoldierState;
 // soldier closer than the best so far.
 class NpcRoster final : public Component {
  public:
+  ENGINE_CLASS(NpcRoster);
   static constexpr const char* kManagerName = "NPC Manager";
 
   // The roster on the active object named "NPC Manager", or null.

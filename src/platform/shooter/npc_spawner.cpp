@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/scene_file/prefab_library.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "platform/shooter/patrol_route.h"
 #include "platform/shooter/soldier_state.h"
 
@@ -98,6 +101,18 @@ std::int32_t NpcSpawner::activeCount() const {
   return static_cast<std::int32_t>(
       std::count_if(active_.begin(), active_.end(),
                     [](const Handle<SoldierState>& s) { return s && !s->isDestroyed(); }));
+}
+
+ENGINE_DESCRIBE(NpcSpawner) {
+  c.field(ENGINE_MEMBER(npcPrefab))
+      .field(ENGINE_MEMBER(spawnPoints))
+      .field(ENGINE_MEMBER(patrolRoute))
+      .field(ENGINE_MEMBER(huntPlayer))
+      .field(ENGINE_MEMBER(maxActive))
+      .field(ENGINE_MEMBER(totalToSpawn))
+      .field(ENGINE_MEMBER(spawnDelay))
+      .field(ENGINE_MEMBER(spawnInterval))
+      .operation(ENGINE_MEMBER(SpawnOne));
 }
 
 }  // namespace engine::shooter

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/routine.h"
@@ -23,6 +24,7 @@ class SoldierState;
 // to a waypoint of the route picked at random. A soldier's vitals unregister it on death.
 class NpcSpawner final : public Component {
  public:
+  ENGINE_CLASS(NpcSpawner);
   // Name of the prefab in data/prefabs.
   std::string npcPrefab = "Soldier";
   std::vector<Handle<GameObject>> spawnPoints;

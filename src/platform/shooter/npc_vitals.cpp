@@ -2,8 +2,13 @@
 
 #include <vector>
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/events/scene_event_relay.h"
 #include "platform/engine/math/quaternion.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/text.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/shooter/npc_gunner.h"
@@ -124,6 +129,7 @@ void NpcVitals::die(Vector3 hitDirection) {
   }
   StartCoroutine(fall(hitDirection));
   onDeath.invoke();
+  SceneEventRelay::notifyDeath(body);
   if (const auto& enemyDied = ShooterHooks::current().enemyDied) {
     enemyDied(*this);
   }
@@ -154,6 +160,22 @@ Routine NpcVitals::fall(Vector3 direction) {
     co_await WaitForSeconds{bodyRemoveDelay};
     Destroy(gameObject());
   }
+}
+
+ENGINE_DESCRIBE(NpcVitals) {
+  c.field(ENGINE_MEMBER(hitPoints))
+      .field(ENGINE_MEMBER(isEnemy))
+      .field(ENGINE_MEMBER(factionWarAgent))
+      .field(ENGINE_MEMBER(factionWar))
+      .field(ENGINE_MEMBER(deathRange))
+      .field(ENGINE_MEMBER(killTallyText1))
+      .field(ENGINE_MEMBER(killTallyText2))
+      .field(ENGINE_MEMBER(phaseClearedObject))
+      .field(ENGINE_MEMBER(factionSpawnObject))
+      .field(ENGINE_MEMBER(fallTime))
+      .field(ENGINE_MEMBER(bodyRemoveDelay))
+      .field(ENGINE_MEMBER(fallingModel))
+      .field(ENGINE_MEMBER(onDeath));
 }
 
 }  // namespace engine::shooter

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
@@ -34,6 +35,7 @@ class SoldierState;
 // run there on the settings below (isEnemy included); the framework itself counts nothing.
 class NpcVitals final : public Component, public Damageable {
  public:
+  ENGINE_CLASS(NpcVitals);
   float hitPoints = 100;
 
   // Settings of the game's death rule, read and written by the enemyDied hook:

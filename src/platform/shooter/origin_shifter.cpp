@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/scene_file/field_codec.h"
 
 namespace engine::shooter {
 
@@ -27,6 +29,10 @@ void OriginShifter::LateUpdate() {
   if (at.x * at.x + at.z * at.z > threshold * threshold) {
     recenter();
   }
+}
+
+ENGINE_DESCRIBE(OriginShifter) {
+  c.field(ENGINE_MEMBER(threshold)).operation(ENGINE_MEMBER(recenter));
 }
 
 }  // namespace engine::shooter

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 
 namespace engine::shooter {
 
@@ -11,6 +12,7 @@ namespace engine::shooter {
 // with one keep the threshold beyond their size.
 class OriginShifter : public Component {
  public:
+  ENGINE_CLASS(OriginShifter);
   float threshold = 2000;
   // Scaled game time of the last recentre.
   float lastRecenterTime = -100;

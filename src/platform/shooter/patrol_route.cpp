@@ -1,5 +1,9 @@
 #include "platform/shooter/patrol_route.h"
 
+#include "platform/engine/audio/audio_fields.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
+
 namespace engine::shooter {
 
 void PatrolRoute::Awake() {
@@ -26,6 +30,10 @@ int PatrolRoute::indexOf(const Transform& waypoint) const {
     }
   }
   return -1;
+}
+
+ENGINE_DESCRIBE(PatrolRoute) {
+  c.field(ENGINE_MEMBER(waypoints));
 }
 
 }  // namespace engine::shooter

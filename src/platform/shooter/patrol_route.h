@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_table.h"
 
@@ -13,6 +14,7 @@ namespace engine::shooter {
 // with no waypoints listed in the scene, the route's own children are its waypoints, in order.
 class PatrolRoute final : public Component {
  public:
+  ENGINE_CLASS(PatrolRoute);
   // Set in the scene; a destroyed entry reads empty and counts as a missing waypoint.
   std::vector<Handle<GameObject>> waypoints;
 

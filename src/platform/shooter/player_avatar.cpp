@@ -1,13 +1,17 @@
 #include "platform/shooter/player_avatar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/events/scene_event_relay.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/kits/app_services.h"
 #include "platform/kits/vibrator.h"
 #include "platform/physics/layer_mask.h"
@@ -102,6 +106,7 @@ void PlayerAvatar::ApplyDamage(const DamageInfo& damage) {
 
 void PlayerAvatar::detachFromRoot() {
   transform().setParent(nullptr, true);
+  detachedRoot_ = true;
 }
 
 void PlayerAvatar::returnToRoot() {
@@ -113,6 +118,17 @@ void PlayerAvatar::returnToRoot() {
     return;
   }
   transform().setParent(&root->transform(), true);
+  detachedRoot_ = false;
+}
+
+void PlayerAvatar::face(float yaw, float pitch) {
+  placedTime_ = Time::time();
+  placedYaw_ = std::fmod(yaw, 360.0f);
+  placedPitch_ = pitch;
+  transform().setRotation(Quaternion::Euler(0, placedYaw_, 0));
+  if (LookControl* look = look_.get()) {
+    look->face(placedYaw_, placedPitch_);
+  }
 }
 
 Vector3 PlayerAvatar::eyePosition() const {
@@ -201,6 +217,7 @@ void PlayerAvatar::die() {
   } else {
     Log::warning("PlayerAvatar on " + gameObject().path() + ": no death screen to show");
   }
+  SceneEventRelay::notifyDeath(gameObject());
 }
 
 void PlayerAvatar::driveWeapons() {
@@ -236,6 +253,21 @@ void PlayerAvatar::playSound(const std::shared_ptr<const AudioClip>& clip) {
   if (audio != nullptr && clip != nullptr && volume > 0) {
     audio->PlayOneShot(clip, volume);
   }
+}
+
+ENGINE_DESCRIBE(PlayerAvatar) {
+  c.field(ENGINE_MEMBER(hitPoints))
+      .field(ENGINE_MEMBER(maximumHitPoints))
+      .field(ENGINE_MEMBER(crosshairEnabled))
+      .field(ENGINE_MEMBER(weaponObject))
+      .field(ENGINE_MEMBER(deathScreen))
+      .field(ENGINE_MEMBER(useDistance))
+      .field(ENGINE_MEMBER(useLayers))
+      .field(ENGINE_MEMBER(healSound))
+      .field(ENGINE_MEMBER(hurtSounds))
+      .field(ENGINE_MEMBER(deathSound))
+      .operation(ENGINE_MEMBER(detachFromRoot))
+      .operation(ENGINE_MEMBER(returnToRoot));
 }
 
 }  // namespace engine::shooter

@@ -6,6 +6,7 @@
 
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
 #include "platform/shooter/damage.h"
@@ -30,6 +31,7 @@ class WeaponRack;
 // (LookControl on the camera pivot) attaches itself when it starts.
 class PlayerAvatar : public Component, public Damageable {
  public:
+  ENGINE_CLASS(PlayerAvatar);
   float hitPoints = 100;
   float maximumHitPoints = 100;
   // The on-screen crosshair is shown.
@@ -66,10 +68,22 @@ class PlayerAvatar : public Component, public Damageable {
 
   // The player aims (zoomed in): the aim control is held and the player is alive.
   bool zoomed() const { return zoomed_; }
+  // The player has been taken out of the root object it was built under.
+  bool detachedRoot() const { return detachedRoot_; }
   // Moves the player out of its root object to the top of the scene, keeping its place, and
   // back under the motor's main object.
   void detachFromRoot();
   void returnToRoot();
+
+  // Turns the player to a facing at once: the body to `yaw`, the view (and its pivot) to `yaw`
+  // and `pitch` (degrees, positive up), recoil cleared. The view keeps the facing even when it
+  // starts later. Stamps placedTime, so the camera jumps with the player instead of easing.
+  void face(float yaw, float pitch);
+  // When the player was last placed or turned by face(); -100 before that.
+  float placedTime() const { return placedTime_; }
+  float placedYaw() const { return placedYaw_; }
+  float placedPitch() const { return placedPitch_; }
+  bool placed() const { return placedTime_ > -100; }
 
   // Time and direction (from the player towards the source) of the last hit; for hit markers.
   float lastDamageTime() const { return lastDamageTime_; }
@@ -107,8 +121,12 @@ class PlayerAvatar : public Component, public Damageable {
   Handle<AudioSource> audio_;
   bool zoomed_ = false;
   bool dead_ = false;
+  bool detachedRoot_ = false;
   float lastDamageTime_ = -100;
   Vector3 lastDamageDirection_{};
+  float placedTime_ = -100;
+  float placedYaw_ = 0;
+  float placedPitch_ = 0;
 
   static inline Handle<PlayerAvatar> active_;
 };

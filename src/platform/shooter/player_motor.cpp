@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/math/mathf.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/character_body.h"
 #include "platform/physics/physics_world.h"
@@ -76,6 +78,15 @@ float PlayerMotor::bodyHeight() const {
 
 void PlayerMotor::releaseCarriedObject() {
   dropTime_ = Time::time();
+}
+
+Transform* PlayerMotor::usualParent() const {
+  const PlayerAvatar* avatar = avatar_.get();
+  if (avatar != nullptr && avatar->detachedRoot()) {
+    return nullptr;
+  }
+  GameObject* root = mainObject.get();
+  return root != nullptr ? &root->transform() : nullptr;
 }
 
 void PlayerMotor::Awake() {
@@ -370,6 +381,35 @@ float PlayerMotor::leanRoom(float side) const {
 
 bool PlayerMotor::ownCollider(const physics::Collider* collider) const {
   return collider != nullptr && collider->transform().isChildOf(transform());
+}
+
+ENGINE_DESCRIBE(PlayerMotor) {
+  c.field(ENGINE_MEMBER(walkSpeed))
+      .field(ENGINE_MEMBER(sprintSpeed))
+      .field(ENGINE_MEMBER(crouchSpeed))
+      .field(ENGINE_MEMBER(proneSpeed))
+      .field(ENGINE_MEMBER(swimSpeed))
+      .field(ENGINE_MEMBER(backwardFactor))
+      .field(ENGINE_MEMBER(acceleration))
+      .field(ENGINE_MEMBER(airControl))
+      .field(ENGINE_MEMBER(jumpSpeed))
+      .field(ENGINE_MEMBER(standingHeight))
+      .field(ENGINE_MEMBER(crouchingHeight))
+      .field(ENGINE_MEMBER(proneHeight))
+      .field(ENGINE_MEMBER(stanceSpeed))
+      .field(ENGINE_MEMBER(eyeBelowTop))
+      .field(ENGINE_MEMBER(eyeDampingTime))
+      .field(ENGINE_MEMBER(leanDistance))
+      .field(ENGINE_MEMBER(leanSpeed))
+      .field(ENGINE_MEMBER(strideLength))
+      .field(ENGINE_MEMBER(footstepVolume))
+      .field(ENGINE_MEMBER(footstepSounds))
+      .field(ENGINE_MEMBER(fallDamageHeight))
+      .field(ENGINE_MEMBER(fallDamagePerMeter))
+      .field(ENGINE_MEMBER(leanObject))
+      .field(ENGINE_MEMBER(leanCollider))
+      .field(ENGINE_MEMBER(mainObject))
+      .operation(ENGINE_MEMBER(releaseCarriedObject));
 }
 
 }  // namespace engine::shooter

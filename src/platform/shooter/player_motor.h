@@ -6,6 +6,7 @@
 
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
 
@@ -42,6 +43,7 @@ class PlayerAvatar;
 // object with a sphere collider is made below the player when the scene gives none.
 class PlayerMotor : public Component {
  public:
+  ENGINE_CLASS(PlayerMotor);
   // Speeds in m/s.
   float walkSpeed = 3.5f;
   float sprintSpeed = 6.0f;
@@ -116,6 +118,9 @@ class PlayerMotor : public Component {
   // When the player last let go of a carried object.
   float dropTime() const { return dropTime_; }
   void releaseCarriedObject();
+  // The player's parent when it is where it was built: none while detached, else the main
+  // object's transform.
+  Transform* usualParent() const;
 
   void Awake() override;
   void Start() override;

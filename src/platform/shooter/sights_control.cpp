@@ -1,8 +1,10 @@
 #include "platform/shooter/sights_control.h"
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/math/mathf.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/shooter/input_bindings.h"
 #include "platform/shooter/player_avatar.h"
 #include "platform/shooter/player_motor.h"
@@ -11,7 +13,7 @@ namespace engine::shooter {
 
 Vector3 SightsControl::weaponOffset() const {
   return aimPositionOffset * aimBlend + sprintPositionOffset * sprintBlend +
-         Vector3{sideOffset, raiseOffset - jumpAmount, 0};
+         Vector3{sideOffset, raiseOffset + jumpAmount, 0};
 }
 
 Vector3 SightsControl::weaponAngles() const {
@@ -51,6 +53,33 @@ void SightsControl::Update() {
   const float raise = Mathf::Clamp(-look.y * lookRaiseOffset, -maxRaiseOffset, maxRaiseOffset);
   sideOffset = Mathf::Lerp(sideOffset, side * steady, offsetSpeed * deltaTime);
   raiseOffset = Mathf::Lerp(raiseOffset, raise * steady, offsetSpeed * deltaTime);
+}
+
+ENGINE_DESCRIBE(SightsControl) {
+  c.field(ENGINE_MEMBER(walkPositionBob))
+      .field(ENGINE_MEMBER(sprintPositionBob))
+      .field(ENGINE_MEMBER(walkAngleBob))
+      .field(ENGINE_MEMBER(sprintAngleBob))
+      .field(ENGINE_MEMBER(aimBobFactor))
+      .field(ENGINE_MEMBER(crouchBobFactor))
+      .field(ENGINE_MEMBER(rollReturnSpeed))
+      .field(ENGINE_MEMBER(rollReturnSpeedSwimming))
+      .field(ENGINE_MEMBER(walkStrafeRoll))
+      .field(ENGINE_MEMBER(sprintStrafeRoll))
+      .field(ENGINE_MEMBER(lookRoll))
+      .field(ENGINE_MEMBER(swimLookRoll))
+      .field(ENGINE_MEMBER(slowMotionLookRoll))
+      .field(ENGINE_MEMBER(lookSideOffset))
+      .field(ENGINE_MEMBER(strafeSideOffset))
+      .field(ENGINE_MEMBER(maxSideOffset))
+      .field(ENGINE_MEMBER(lookRaiseOffset))
+      .field(ENGINE_MEMBER(maxRaiseOffset))
+      .field(ENGINE_MEMBER(offsetSpeed))
+      .field(ENGINE_MEMBER(aimPositionOffset))
+      .field(ENGINE_MEMBER(sprintPositionOffset))
+      .field(ENGINE_MEMBER(sprintAngles))
+      .field(ENGINE_MEMBER(aimSpeed))
+      .field(ENGINE_MEMBER(sprintBlendSpeed));
 }
 
 }  // namespace engine::shooter

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
 
@@ -13,9 +14,10 @@ class PlayerAvatar;
 // camera roll settings the camera applies, and the weapon's pose offsets that WeaponSway puts on
 // the weapon object: raised to the sights while aiming, lowered and turned while sprinting,
 // pushed aside by turning and strafing (the side and raise offsets) and dipped on landing (the
-// jump amount, written by the camera).
+// jump amount, written by the camera: below zero while the weapon sinks).
 class SightsControl : public Component {
  public:
+  ENGINE_CLASS(SightsControl);
   // Camera position bob in metres (x sideways, y up) at walking pace and when sprinting.
   Vector2 walkPositionBob{0.02f, 0.03f};
   Vector2 sprintPositionBob{0.04f, 0.055f};

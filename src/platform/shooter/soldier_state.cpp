@@ -1,8 +1,14 @@
 #include "platform/shooter/soldier_state.h"
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/scene_file/field_codec.h"
+#include "platform/engine/ui/ui_field_codecs.h"
+#include "platform/nav/nav_mesh_agent.h"
 #include "platform/shooter/npc_roster.h"
+#include "platform/shooter/npc_spawner.h"
+#include "platform/shooter/patrol_route.h"
 #include "platform/shooter/player_motor.h"
 
 namespace engine::shooter {
@@ -68,6 +74,39 @@ bool SoldierState::playerProne() const {
 
 void SoldierState::Start() {
   joinRoster();
+}
+
+ENGINE_DESCRIBE(SoldierState) {
+  c.field(ENGINE_MEMBER(spawned))
+      .property(ENGINE_MEMBER(playerObj), &SoldierState::setPlayer)
+      .field(ENGINE_MEMBER(SpawnerComponent))
+      .field(ENGINE_MEMBER(RosterComponent))
+      .field(ENGINE_MEMBER(agent))
+      .field(ENGINE_MEMBER(factionNum))
+      .field(ENGINE_MEMBER(ignoreFriendlyFire))
+      .field(ENGINE_MEMBER(playerAttacked))
+      .field(ENGINE_MEMBER(attackedTime))
+      .field(ENGINE_MEMBER(huntPlayer))
+      .field(ENGINE_MEMBER(patrolRoute))
+      .field(ENGINE_MEMBER(followPlayer))
+      .field(ENGINE_MEMBER(leadPlayer))
+      .field(ENGINE_MEMBER(orderedMove))
+      .field(ENGINE_MEMBER(cancelRotate))
+      .field(ENGINE_MEMBER(followed))
+      .field(ENGINE_MEMBER(startPosition))
+      .field(ENGINE_MEMBER(playerIsBehind))
+      .field(ENGINE_MEMBER(eyeHeight))
+      .field(ENGINE_MEMBER(sneakRangeMod))
+      .field(ENGINE_MEMBER(target))
+      .field(ENGINE_MEMBER(targetEyeHeight))
+      .field(ENGINE_MEMBER(lastVisibleTargetPosition))
+      .field(ENGINE_MEMBER(heardPlayer))
+      .field(ENGINE_MEMBER(damaged))
+      .field(ENGINE_MEMBER(vocalFx))
+      .field(ENGINE_MEMBER(moveToFx1))
+      .field(ENGINE_MEMBER(moveToFx2))
+      .field(ENGINE_MEMBER(jokeFx))
+      .field(ENGINE_MEMBER(jokePlaying));
 }
 
 }  // namespace engine::shooter

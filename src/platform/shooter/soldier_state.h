@@ -5,6 +5,7 @@
 
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
@@ -44,6 +45,7 @@ class PlayerMotor;
 // it starts, takes damage and dies, and is a target for other soldiers.
 class SoldierState : public Component {
  public:
+  ENGINE_CLASS(SoldierState);
   // Set by the spawner that created this soldier; the vitals unregister it there on death.
   bool spawned = false;
   // The player's object and its transform (the same object), and the player's movement body.

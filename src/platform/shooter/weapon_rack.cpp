@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphics/camera.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/ui/text.h"
 #include "platform/shooter/shooter_hooks.h"
 #include "platform/shooter/weapon_unit.h"
@@ -279,6 +281,27 @@ void WeaponRack::OnDisable() {
   cancelGrenadeThrow();
   syncTrigger();
   clearAngleKick();
+}
+
+ENGINE_DESCRIBE(WeaponRack) {
+  c.field(ENGINE_MEMBER(weapons))
+      .field(ENGINE_MEMBER(grenade))
+      .field(ENGINE_MEMBER(grenadeCountText))
+      .field(ENGINE_MEMBER(owner))
+      .field(ENGINE_MEMBER(aimOrigin))
+      .field(ENGINE_MEMBER(startWeapon))
+      .field(ENGINE_MEMBER(kickReturnSpeed))
+      .operation(ENGINE_MEMBER(selectWeapon))
+      .operation(ENGINE_MEMBER(nextWeapon))
+      .operation(ENGINE_MEMBER(previousWeapon))
+      .operation(ENGINE_MEMBER(setFireHeld))
+      .operation(ENGINE_MEMBER(setAiming))
+      .operation(ENGINE_MEMBER(reload))
+      .operation(ENGINE_MEMBER(melee))
+      .operation(ENGINE_MEMBER(throwGrenade))
+      .operation(ENGINE_MEMBER(cancelGrenadeThrow))
+      .operation(ENGINE_MEMBER(refreshGrenadeCount))
+      .operation(ENGINE_MEMBER(clearAngleKick));
 }
 
 }  // namespace engine::shooter

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
 
@@ -32,6 +33,7 @@ class WeaponUnit;
 // leaves the hand: a throw cut short (cancelGrenadeThrow, the rack switched off) costs nothing.
 class WeaponRack : public Component {
  public:
+  ENGINE_CLASS(WeaponRack);
   static constexpr int kGunCount = 7;
 
   // Index = gun number.

@@ -1,8 +1,10 @@
 #include "platform/shooter/weapon_sway.h"
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/math/mathf.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/shooter/camera_anim_rig.h"
 #include "platform/shooter/input_bindings.h"
 #include "platform/shooter/look_control.h"
@@ -56,6 +58,17 @@ void WeaponSway::Update() {
   }
   transform().setLocalPosition(restPosition_ + offset);
   transform().setLocalRotation(restRotation_ * Quaternion::Euler(turn));
+}
+
+ENGINE_DESCRIBE(WeaponSway) {
+  c.field(ENGINE_MEMBER(playerObject))
+      .field(ENGINE_MEMBER(swayAmount))
+      .field(ENGINE_MEMBER(maxSwayAngle))
+      .field(ENGINE_MEMBER(positionSway))
+      .field(ENGINE_MEMBER(maxPositionSway))
+      .field(ENGINE_MEMBER(smoothing))
+      .field(ENGINE_MEMBER(aimSwayFactor))
+      .field(ENGINE_MEMBER(bobAmount));
 }
 
 }  // namespace engine::shooter

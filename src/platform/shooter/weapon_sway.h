@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/quaternion.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
@@ -21,6 +22,7 @@ class SightsControl;
 // switches it off in third person, where it turns the weapon object itself.
 class WeaponSway : public Component {
  public:
+  ENGINE_CLASS(WeaponSway);
   // The player's object; the active PlayerAvatar's when empty.
   Handle<GameObject> playerObject;
   // Degrees of sway per look unit, and the most it leans.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -11,6 +12,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/math/mathf.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/scene_file/prefab_library.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -150,6 +152,10 @@ bool WeaponUnit::melee() {
   meleePending_ = true;
   meleeHitAt_ = now + meleeSwingDelay;
   return true;
+}
+
+float WeaponUnit::meleeSwingLeft() const {
+  return meleePending_ ? std::max(meleeHitAt_ - Time::time(), 1e-4f) : 0.0f;
 }
 
 void WeaponUnit::Update() {
@@ -409,6 +415,56 @@ GameObject* WeaponUnit::launchGrenade(Vector3 origin, Vector3 velocity, GameObje
     }
   }
   return projectile;
+}
+
+ENGINE_DESCRIBE(WeaponUnit) {
+  c.field(ENGINE_MEMBER(range))
+      .field(ENGINE_MEMBER(ammo))
+      .field(ENGINE_MEMBER(maxAmmo))
+      .field(ENGINE_MEMBER(damage))
+      .field(ENGINE_MEMBER(shotInterval))
+      .field(ENGINE_MEMBER(force))
+      .field(ENGINE_MEMBER(clipSize))
+      .field(ENGINE_MEMBER(roundsInClip))
+      .field(ENGINE_MEMBER(usesMagazine))
+      .field(ENGINE_MEMBER(reloadTime))
+      .field(ENGINE_MEMBER(autoReload))
+      .field(ENGINE_MEMBER(carried))
+      .field(ENGINE_MEMBER(silent))
+      .field(ENGINE_MEMBER(automatic))
+      .field(ENGINE_MEMBER(pellets))
+      .field(ENGINE_MEMBER(hipSpread))
+      .field(ENGINE_MEMBER(aimSpread))
+      .field(ENGINE_MEMBER(spreadPerShot))
+      .field(ENGINE_MEMBER(maxSpread))
+      .field(ENGINE_MEMBER(spreadRecovery))
+      .field(ENGINE_MEMBER(recoil))
+      .field(ENGINE_MEMBER(kickAngles))
+      .field(ENGINE_MEMBER(headMultiplier))
+      .field(ENGINE_MEMBER(limbMultiplier))
+      .field(ENGINE_MEMBER(hitMask))
+      .field(ENGINE_MEMBER(readyTime))
+      .field(ENGINE_MEMBER(firstPersonZoomInThirdPerson))
+      .field(ENGINE_MEMBER(meleeSwingDelay))
+      .field(ENGINE_MEMBER(meleeInterval))
+      .field(ENGINE_MEMBER(meleeDamage))
+      .field(ENGINE_MEMBER(meleeRange))
+      .field(ENGINE_MEMBER(meleeForce))
+      .field(ENGINE_MEMBER(muzzle))
+      .field(ENGINE_MEMBER(muzzleFlash))
+      .field(ENGINE_MEMBER(flashTime))
+      .field(ENGINE_MEMBER(headShotIcons))
+      .field(ENGINE_MEMBER(fireSound))
+      .field(ENGINE_MEMBER(reloadSound))
+      .field(ENGINE_MEMBER(emptySound))
+      .field(ENGINE_MEMBER(volume))
+      .field(ENGINE_MEMBER(throwSpeed))
+      .field(ENGINE_MEMBER(throwDelay))
+      .field(ENGINE_MEMBER(throwRecover))
+      .field(ENGINE_MEMBER(fuseTime))
+      .field(ENGINE_MEMBER(blastRadius))
+      .field(ENGINE_MEMBER(projectilePrefab))
+      .field(ENGINE_MEMBER(explosionSound));
 }
 
 }  // namespace engine::shooter

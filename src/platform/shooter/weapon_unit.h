@@ -7,6 +7,7 @@
 
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
 #include "platform/physics/raycast_hit.h"
@@ -35,6 +36,7 @@ class WeaponRack;
 // by the rack (launchGrenade) instead of fired.
 class WeaponUnit : public Component {
  public:
+  ENGINE_CLASS(WeaponUnit);
   // Tags of the hit collider's object that name a body part (anything else is the torso).
   static constexpr const char* kHeadTag = "Head";
   static constexpr const char* kLimbTag = "Limb";
@@ -132,6 +134,8 @@ class WeaponUnit : public Component {
   bool reloading() const { return reloading_; }
   // Starts a melee swing; false while one is under way or the weapon is busy.
   bool melee();
+  // Seconds until the blow of the swing under way lands; exactly 0 when no swing is under way.
+  float meleeSwingLeft() const;
 
   // Time of the latest shot (soldiers hear a shot for a while after it).
   float fireStartTime() const { return fireStartTime_; }

@@ -9,6 +9,7 @@
 
 #include "platform/engine/animation/animation_system.h"
 #include "platform/engine/animation/animator.h"
+#include "platform/engine/animation/register_animation.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -342,6 +343,115 @@ TEST_F(AnimatorTest, MissingChildInAnEffectIsReportedAndSkipped) {
   EXPECT_EQ(logLinesWith("animates 'Gone', which is not a child of this object"), 1u);
 }
 
+// Idle stands, walk moves the body 1 m per 1 s cycle, run 3 m per 0.5 s cycle and leans it
+// (the other motions leave the lean at the body's own upright pose).
+constexpr const char* kLocomotion = R"({"parameters": [{"name": "Speed", "type": "float"}],
+  "states": [{"name": "Move", "loop": true, "blend": {"parameter": "Speed", "motions": [
+    {"threshold": 0, "length": 2, "tracks": [{"path": "Body", "property": "localPosition",
+      "keys": [{"time": 0, "value": [0, 0, 0]}]}]},
+    {"threshold": 1.5, "length": 1, "tracks": [{"path": "Body", "property": "localPosition",
+      "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1, "value": [0, 0, 1]}]}]},
+    {"threshold": 4, "length": 0.5, "tracks": [
+      {"path": "Body", "property": "localPosition",
+       "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value": [0, 0, 3]}]},
+      {"path": "Body", "property": "localRotation",
+       "keys": [{"time": 0, "value": [20, 0, 0]}]}]}]}}]})";
+
+TEST_F(AnimatorTest, ABlendStateMixesTheTwoMotionsAroundItsParameter) {
+  struct Case {
+    float speed;
+    float bodyZ;   // at half a cycle
+    float length;  // of a cycle
+    float lean;    // degrees about x
+  };
+  const Case cases[] = {
+      {-1, 0, 2, 0},         {0, 0, 2, 0},        {0.75f, 0.25f, 1.5f, 0}, {1.5f, 0.5f, 1, 0},
+      {2.75f, 1, 0.75f, 10}, {4, 1.5f, 0.5f, 20}, {9, 1.5f, 0.5f, 20},
+  };
+  auto controller = controllerFrom(kLocomotion);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    GameObject& soldier = scene_.createRoot("Soldier");
+    const Transform& body = soldier.addChild("Body").transform();
+    Animator& animator = soldier.addComponent<Animator>();
+    animator.setController(controller);
+    frames(1);
+    animator.setFloat("Speed", c.speed);
+    animator.setSpeed(0);
+    animator.play("Move", 0.5f);
+    frames(1);
+    EXPECT_NEAR(body.localPosition().z, c.bodyZ, 1e-4);
+    EXPECT_NEAR(Quaternion::Angle(body.localRotation(), Quaternion::Euler(c.lean, 0, 0)), 0, 0.05f);
+    EXPECT_NEAR(animator.stateTime(), 0.5f * c.length, 1e-4);
+
+    // A cycle takes the blended length.
+    animator.setSpeed(1);
+    animator.play("Move", 0);
+    frames(15);
+    EXPECT_NEAR(animator.normalizedTime(), 0.25f / c.length, 1e-3);
+    Destroy(animator.gameObject());
+    frames(1);
+  }
+}
+
+TEST_F(AnimatorTest, SceneOperationsSetParametersAndPlayStatesFromOneTextArgument) {
+  registerAnimationComponents();
+  const ComponentClass* animatorClass = ComponentRegistry::instance().find("Animator");
+  ASSERT_NE(animatorClass, nullptr);
+  Animator& animator = animatorOn("Soldier", controllerFrom(R"({
+    "parameters": [{"name": "Aim", "type": "bool"}, {"name": "AnimState", "type": "int"},
+                   {"name": "Blend", "type": "float"}, {"name": "Die", "type": "trigger"}],
+    "states": [{"name": "Idle"}, {"name": "Walk"}, {"name": "Dead"}],
+    "transitions": [{"from": "any", "to": "Dead",
+                     "conditions": [{"parameter": "Die", "mode": "trigger"}]}]})"));
+  frames(1);
+  auto call = [&](const char* operation, const char* argument) {
+    OperationArgument text;
+    text.kind = OperationArgument::Kind::String;
+    text.stringValue = argument;
+    const Operation* op = animatorClass->findOperation(operation);
+    ASSERT_NE(op, nullptr) << operation;
+    ASSERT_EQ(op->parameter, OperationArgument::Kind::String);
+    op->call(animator, text);
+  };
+
+  call("SetBool", "Aim=true");
+  call("SetInteger", "AnimState=2");
+  call("SetFloat", "Blend=0.75");
+  call("Play", "Walk");
+  frames(1);
+  EXPECT_TRUE(animator.getBool("Aim"));
+  EXPECT_EQ(animator.getInteger("AnimState"), 2);
+  EXPECT_FLOAT_EQ(animator.getFloat("Blend"), 0.75f);
+  EXPECT_TRUE(animator.isInState("Walk"));
+  call("SetBool", "Aim=false");
+  EXPECT_FALSE(animator.getBool("Aim"));
+
+  const std::pair<const char*, const char*> bad[] = {
+      {"SetBool", "Aim"},         {"SetBool", "Aim=yes"}, {"SetInteger", "AnimState=2.5"},
+      {"SetFloat", "Blend=fast"}, {"SetFloat", "=1"},     {"Play", "Swim"},
+  };
+  for (const auto& [operation, argument] : bad) {
+    SCOPED_TRACE(argument);
+    Log::clear();
+    call(operation, argument);
+    EXPECT_EQ(Log::lines().size(), 1u);
+  }
+  EXPECT_FALSE(animator.getBool("Aim"));
+  EXPECT_EQ(animator.getInteger("AnimState"), 2);
+  EXPECT_FLOAT_EQ(animator.getFloat("Blend"), 0.75f);
+  EXPECT_TRUE(animator.isInState("Walk"));
+
+  call("SetTrigger", "Die");
+  frames(1);
+  EXPECT_TRUE(animator.isInState("Dead"));
+  call("SetTrigger", "Die");
+  call("ResetTrigger", "Die");
+  call("Play", "Idle");
+  frames(2);
+  EXPECT_TRUE(animator.isInState("Idle"));
+}
+
 TEST(AnimatorControllerParse, MalformedControllersNameTheMember) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"states": []})", "states: at least one state is needed"},
@@ -360,7 +470,22 @@ TEST(AnimatorControllerParse, MalformedControllersNameTheMember) {
                             "conditions": [{"parameter": "p", "mode": "equals", "value": 1}]}]})",
        "transitions[0].conditions[0].mode: 'equals' does not apply to parameter 'p'"},
       {R"({"states": [{"name": "A", "tracks": [{"path": "", "property": "color", "keys": []}]}]})",
-       "states[0].tracks[0].property: must be localPosition or localScale"},
+       "states[0].tracks[0].property: must be localPosition, localScale or localRotation"},
+      {R"({"parameters": [{"name": "Speed", "type": "int"}], "states": [{"name": "Move",
+           "blend": {"parameter": "Speed", "motions": [{"threshold": 0}, {"threshold": 1}]}}]})",
+       "states[0].blend.parameter: no float parameter named 'Speed'"},
+      {R"({"parameters": [{"name": "Speed", "type": "float"}], "states": [{"name": "Move",
+           "blend": {"parameter": "Speed", "motions": [{"threshold": 0}]}}]})",
+       "states[0].blend.motions: a blend needs at least two motions"},
+      {R"({"parameters": [{"name": "Speed", "type": "float"}], "states": [{"name": "Move",
+           "blend": {"parameter": "Speed", "motions": [{"threshold": 1}, {"threshold": 1}]}}]})",
+       "states[0].blend.motions[1].threshold: thresholds must rise from motion to motion"},
+      {R"({"parameters": [{"name": "Speed", "type": "float"}], "states": [{"name": "Move",
+           "length": 2, "blend": {"parameter": "Speed", "motions": [{"threshold": 0}, {"threshold": 1}]}}]})",
+       "states[0]: a blend state takes its tracks and length from its motions"},
+      {R"({"states": [{"name": "A", "tracks": [{"path": "", "property": "localRotation",
+           "keys": [{"time": 0, "value": [0, 0, 0], "ease": "wobbly"}]}]}]})",
+       "states[0].tracks[0].keys[0].ease: must be linear, step"},
   };
   for (const auto& [text, message] : cases) {
     SCOPED_TRACE(text);

@@ -9,6 +9,7 @@
 
 #include "platform/engine/animation/animation_system.h"
 #include "platform/engine/audio/audio_source.h"
+#include "platform/engine/audio/register_audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"

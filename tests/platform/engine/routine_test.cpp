@@ -44,7 +44,10 @@ struct FrameEnd {
   Trace& trace;
 };
 
-class RoutineHost : public Component {};
+class RoutineHost : public Component {
+ public:
+  ENGINE_CLASS(RoutineHost) {}
+};
 
 // Starts a routine from its Update in a chosen frame.
 class UpdateStarter : public Component {
@@ -173,9 +176,7 @@ Routine recordsOrder(std::vector<int>& order, std::vector<double>& times, int in
 
 class RoutineTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    ComponentRegistry::instance().declare<RoutineHost>("RoutineHost");
-  }
+  static void SetUpTestSuite() { ComponentRegistry::instance().add<RoutineHost>(); }
   void SetUp() override {
     Log::setEcho(false);
     Log::clear();

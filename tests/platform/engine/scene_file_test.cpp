@@ -69,6 +69,13 @@ int awakeTotal = 0;
 
 class Tally : public Component {
  public:
+  ENGINE_CLASS(Tally) {
+    c.operation(ENGINE_MEMBER(Reset))
+        .operation(ENGINE_MEMBER(Add))
+        .operation(ENGINE_MEMBER(Scale))
+        .operation(ENGINE_MEMBER(Toggle))
+        .operation(ENGINE_MEMBER(Say));
+  }
   void Reset() {
     total = 0;
     ++resets;
@@ -87,6 +94,28 @@ class Tally : public Component {
 
 class Probe : public Component {
  public:
+  ENGINE_CLASS(Probe) {
+    c.field(ENGINE_MEMBER(flag))
+        .field(ENGINE_MEMBER(count))
+        .field(ENGINE_MEMBER(ratio))
+        .field(ENGINE_MEMBER(precise))
+        .field(ENGINE_MEMBER(label))
+        .field(ENGINE_MEMBER(offset))
+        .field(ENGINE_MEMBER(direction))
+        .field(ENGINE_MEMBER(turn))
+        .field(ENGINE_MEMBER(tint))
+        .field(ENGINE_MEMBER(values))
+        .field(ENGINE_MEMBER(switches))
+        .field(ENGINE_MEMBER(pair))
+        .field(ENGINE_MEMBER(mood))
+        .field(ENGINE_MEMBER(small))
+        .field(ENGINE_MEMBER(target))
+        .field(ENGINE_MEMBER(tally))
+        .field(ENGINE_MEMBER(targets))
+        .field(ENGINE_MEMBER(onFire))
+        .property(ENGINE_MEMBER(speed), &Probe::setSpeed)
+        .property("friend", &Probe::friendObject, &Probe::setFriend);
+  }
   void Awake() override {
     ++awakeTotal;
     ++awakeCount;
@@ -124,6 +153,7 @@ class Probe : public Component {
 
 class NeedsArgs : public Component {
  public:
+  ENGINE_CLASS(NeedsArgs) {}
   explicit NeedsArgs(int /*value*/) {}
 };
 
@@ -134,34 +164,9 @@ void registerTestComponents() {
   }
   registered = true;
   ComponentRegistry& registry = ComponentRegistry::instance();
-  registry.declare<Tally>("Tally")
-      .operation("Reset", &Tally::Reset)
-      .operation("Add", &Tally::Add)
-      .operation("Scale", &Tally::Scale)
-      .operation("Toggle", &Tally::Toggle)
-      .operation("Say", &Tally::Say);
-  registry.declare<Probe>("Probe")
-      .field("flag", &Probe::flag)
-      .field("count", &Probe::count)
-      .field("ratio", &Probe::ratio)
-      .field("precise", &Probe::precise)
-      .field("label", &Probe::label)
-      .field("offset", &Probe::offset)
-      .field("direction", &Probe::direction)
-      .field("turn", &Probe::turn)
-      .field("tint", &Probe::tint)
-      .field("values", &Probe::values)
-      .field("switches", &Probe::switches)
-      .field("pair", &Probe::pair)
-      .field("mood", &Probe::mood)
-      .field("small", &Probe::small)
-      .field("target", &Probe::target)
-      .field("tally", &Probe::tally)
-      .field("targets", &Probe::targets)
-      .field("onFire", &Probe::onFire)
-      .property("speed", &Probe::setSpeed)
-      .property("friend", &Probe::setFriend);
-  registry.declare<NeedsArgs>("NeedsArgs");
+  registry.add<Tally>();
+  registry.add<Probe>();
+  registry.add<NeedsArgs>();
 }
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -353,6 +358,18 @@ TEST_F(SceneFileTest, SceneFileBuildsObjectsFieldsPrefabsAndReferences) {
   EXPECT_EQ(errorLines(), std::vector<std::string>{});
 }
 
+// `count` copies of `open`, then of `close`: a file nested `count` levels deep.
+std::string nested(const std::string& open, const std::string& close, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += open;
+  }
+  for (int i = 0; i < count; ++i) {
+    text += close;
+  }
+  return text;
+}
+
 struct BadCase {
   const char* what;
   std::map<std::string, std::string> files;
@@ -368,6 +385,13 @@ TEST_F(SceneFileTest, BadFilesStopTheLoadWithOneMessage) {
   auto probeWith = [&](const std::string& fields) {
     return objects(R"({"name": "A", "components": [{"type": "Probe", )" + fields + "}]}");
   };
+  // 101 objects deep through a chain of prefabs, each instance one level.
+  std::map<std::string, std::string> chain = {{"scenes/1_Bad.json", objects(R"({"prefab": "C0"})")},
+                                              {"prefabs/C100.json", R"({"name": "C"})"}};
+  for (int i = 0; i < 100; ++i) {
+    chain["prefabs/C" + std::to_string(i) + ".json"] =
+        R"({"name": "C", "children": [{"prefab": "C)" + std::to_string(i + 1) + "\"}]}";
+  }
   const std::vector<BadCase> cases = {
       {"unknown class",
        {{"scenes/1_Bad.json", objects(R"({"name": "A", "components": [{"type": "Nope"}]})")}},
@@ -477,6 +501,47 @@ TEST_F(SceneFileTest, BadFilesStopTheLoadWithOneMessage) {
          objects(
              R"({"prefab": "Soldier", "name": "S", "overrides": {"Gun": {"Tally": {"total": 1}}}})")}},
        scene + "object /S/Gun: Tally.total: unknown field"},
+      {"override of an object it also removes",
+       {{"scenes/1_Bad.json",
+         objects(
+             R"({"prefab": "Soldier", "name": "S", "overrides": {"Gun": {"active": false}}, "remove": ["Gun"]})")}},
+       scene + R"(object /S: overrides: "Gun" is changed and removed)"},
+      {"removal of the instance itself",
+       {{"scenes/1_Bad.json", objects(R"({"prefab": "Soldier", "name": "S", "remove": [""]})")}},
+       scene +
+           R"(object /S: remove[0]: expected the path of an object inside the prefab, found the string "")"},
+      {"removal of a missing object",
+       {{"scenes/1_Bad.json",
+         objects(R"({"prefab": "Soldier", "name": "S", "remove": ["Gun", "Barrel"]})")}},
+       scene + R"(object /S: remove[1]: no object "Barrel" in prefab Soldier)"},
+      {"removal twice",
+       {{"scenes/1_Bad.json",
+         objects(R"({"prefab": "Soldier", "name": "S", "remove": ["Gun", "Gun"]})")}},
+       scene + R"(object /S: remove[1]: "Gun" is removed twice)"},
+      {"transform overridden as a component",
+       {{"scenes/1_Bad.json",
+         objects(
+             R"({"prefab": "Soldier", "name": "S", "overrides": {"Gun": {"Transform": {"position": [1, 2, 3]}}}})")}},
+       scene +
+           R"(object /S/Gun: overrides: unknown component class "Transform" (a transform is set by "transform"))"},
+      {"instance renamed through its overrides",
+       {{"scenes/1_Bad.json",
+         objects(R"({"prefab": "Soldier", "name": "S", "overrides": {"": {"name": "T"}}})")}},
+       scene + R"(object /S: name: an instance is renamed by its own "name")"},
+      {"wrong active flag in an override",
+       {{"scenes/1_Bad.json",
+         objects(R"({"prefab": "Soldier", "name": "S", "overrides": {"Gun": {"active": 1}}})")}},
+       scene + "object /S/Gun: active: expected a boolean, found the number 1"},
+      {"added child without a name",
+       {{"scenes/1_Bad.json",
+         objects(
+             R"({"prefab": "Soldier", "name": "S", "overrides": {"Gun": {"children": [{"tag": "x"}]}}})")}},
+       scene + R"(object /S/Gun: children[0]: missing "name")"},
+      {"wrong value in a component added to an instance",
+       {{"scenes/1_Bad.json",
+         objects(
+             R"({"prefab": "Soldier", "name": "S", "components": [{"type": "Probe", "flag": "yes"}]})")}},
+       scene + R"(object /S: Probe.flag: expected a boolean, found the string "yes")"},
       {"malformed JSON",
        {{"scenes/1_Bad.json", R"({"name": "Bad", "objects": [})"}},
        scene + "malformed JSON at line 1, column 29: syntax error while parsing value - unexpected "
@@ -486,6 +551,28 @@ TEST_F(SceneFileTest, BadFilesStopTheLoadWithOneMessage) {
         {"prefabs/Torn.json", R"({"name": "Torn",)"}},
        "Prefab file data/prefabs/Torn.json: malformed JSON at line 1, column 17: syntax error "
        "while parsing object key - unexpected end of input; expected string literal"},
+      {"number beyond a double",
+       {{"scenes/1_Bad.json", probeWith(R"("ratio": 1e400)")}},
+       scene + "malformed JSON: number overflow parsing '1e400'"},
+      {"number beyond a double in a prefab",
+       {{"scenes/1_Bad.json", objects(R"({"prefab": "Huge"})")},
+        {"prefabs/Huge.json", R"({"name": "Huge", "transform": {"scale": [1, -1e400, 1]}})"}},
+       "Prefab file data/prefabs/Huge.json: malformed JSON: number overflow parsing '-1e400'"},
+      {"arrays nested 50,000 deep",
+       {{"scenes/1_Bad.json", probeWith("\"values\":\n" + nested("[", "]", 50000))}},
+       scene + "JSON nested deeper than 256 levels at line 2, column 252"},
+      {"children nested 30,000 deep",
+       {{"scenes/1_Bad.json",
+         objects("\n" + nested(R"({"name": "L", "children": [)", "]}", 30000))}},
+       scene + "JSON nested deeper than 256 levels at line 2, column " +
+           std::to_string(127 * std::string(R"({"name": "L", "children": [)").size() + 1)},
+      {"objects nested deeper than a hierarchy may be",
+       {{"scenes/1_Bad.json", objects(nested(R"({"name": "L", "children": [)", "]}", 101))}},
+       scene + "object " + nested("/L", "", 100) +
+           ": children[0]: objects nested deeper than 100 levels"},
+      {"prefab instances nested deeper than a hierarchy may be", chain,
+       "Prefab file data/prefabs/C99.json: object " + nested("/C", "", 100) +
+           ": children[0]: objects nested deeper than 100 levels"},
       {"scene name that does not match its file",
        {{"scenes/1_Bad.json", R"({"name": "Good", "objects": []})"}},
        scene + R"(name: "Good" does not match the file's scene name "Bad")"},
@@ -516,16 +603,107 @@ TEST_F(SceneFileTest, BadFilesStopTheLoadWithOneMessage) {
   }
 
   // The same through the worker thread.
-  write("scenes/1_Bad.json", probeWith(R"("flag": 3)"));
-  Log::clear();
   engine.scenes().setBlockingAsyncLoads(true);
-  auto load = engine.scenes().loadSceneAsync(1);
+  for (const std::string what : {"bool given a number", "number beyond a double in a prefab",
+                                 "children nested 30,000 deep"}) {
+    SCOPED_TRACE(what);
+    const BadCase& bad =
+        *std::find_if(cases.begin(), cases.end(), [&](const BadCase& c) { return c.what == what; });
+    for (const auto& [file, text] : bad.files) {
+      write(file, text);
+    }
+    Log::clear();
+    auto load = engine.scenes().loadSceneAsync(1);
+    engine.frame(kFrame);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_TRUE(load->failed());
+    EXPECT_EQ(engine.scenes().activeBuildIndex(), 0);
+    EXPECT_EQ(errorLines(), std::vector<std::string>{bad.message});
+  }
+}
+
+// A HUD-like prefab holding a nested prefab that has overrides of its own; the scene changes
+// its instance at both levels and a second instance stays as the prefab is.
+TEST_F(SceneFileTest, InstancesOverrideAddAndRemoveAtEveryLevel) {
+  write("prefabs/Hud.json", R"({
+    "name": "Hud",
+    "components": [{"type": "Probe", "label": "hud", "target": "./Health"}],
+    "children": [
+      {"name": "Health", "transform": {"position": [10, 20, 0]}, "components": [{"type": "Tally"}]},
+      {"name": "Ammo", "tag": "Counter"},
+      {"name": "Radar", "children": [{"name": "Dot"}, {"name": "Ring"}]},
+      {"prefab": "Helmet", "name": "Badge", "children": [{"name": "Shine"}],
+       "overrides": {"": {"Probe": {"label": "badge", "target": "./Health"}}}}
+    ]
+  })");
+  write("scenes/0_Play.json", R"({"name": "Play", "objects": [
+    {"prefab": "Hud", "name": "PlayerHud", "tag": "HUD",
+     "components": [{"type": "Tally"}],
+     "children": [{"name": "Compass",
+                   "components": [{"type": "Probe", "target": "./PlayerHud/Badge/Shine"}]}],
+     "overrides": {
+       "Health": {"transform": {"position": [1, 2, 3]}, "active": false},
+       "Radar": {"name": "Map", "layer": 5, "children": [{"name": "Ping"}]},
+       "Badge": {"transform": {"scale": [2, 2, 2]}, "Probe": {"count": 4}},
+       "Badge/Shine": {"active": false, "components": [{"type": "Tally", "enabled": false}]}
+     },
+     "remove": ["Ammo", "Radar/Dot"]},
+    {"prefab": "Hud", "name": "Plain"}
+  ]})");
+  Engine engine;
+  JsonSceneSource source(data_);
+  engine.scenes().setSource(&source);
+  engine.scenes().loadScene(0);
   engine.frame(kFrame);
-  EXPECT_TRUE(load->isDone());
-  EXPECT_TRUE(load->failed());
-  EXPECT_EQ(engine.scenes().activeBuildIndex(), 0);
-  EXPECT_EQ(errorLines(), std::vector<std::string>{scene + "object /A: Probe.flag: expected a "
-                                                           "boolean, found the number 3"});
+  ASSERT_EQ(errorLines(), std::vector<std::string>{});
+
+  auto childNames = [](const GameObject& object) {
+    std::vector<std::string> names;
+    for (const auto& child : object.children()) {
+      names.push_back(child->name());
+    }
+    return names;
+  };
+  GameObject& hud = objectAt(engine, "/PlayerHud");
+  EXPECT_EQ(hud.tag(), "HUD");
+  EXPECT_NE(hud.getComponent<Tally>(), nullptr) << "a component added to the instance";
+  EXPECT_EQ(childNames(hud), (std::vector<std::string>{"Health", "Map", "Badge", "Compass"}));
+  GameObject& health = objectAt(engine, "/PlayerHud/Health");
+  expectNear(health.transform().localPosition(), {1, 2, 3});
+  EXPECT_FALSE(health.activeSelf());
+  EXPECT_EQ(probeAt(engine, "/PlayerHud").target.get(), &health);
+  GameObject& map = objectAt(engine, "/PlayerHud/Map");
+  EXPECT_EQ(map.layer(), 5);
+  EXPECT_EQ(childNames(map), (std::vector<std::string>{"Ring", "Ping"}));
+
+  GameObject& badge = objectAt(engine, "/PlayerHud/Badge");
+  expectNear(badge.transform().localScale(), {2, 2, 2});
+  const Probe& badgeProbe = probeAt(engine, "/PlayerHud/Badge");
+  EXPECT_EQ(badgeProbe.label, "badge") << "the prefab's own override of its nested prefab";
+  EXPECT_EQ(badgeProbe.count, 4) << "the scene's override of the nested prefab";
+  EXPECT_EQ(badgeProbe.target.get(), &health) << "\"./\" of the prefab that wrote it";
+  GameObject& shine = objectAt(engine, "/PlayerHud/Badge/Shine");
+  EXPECT_FALSE(shine.activeSelf());
+  ASSERT_NE(shine.getComponent<Tally>(), nullptr);
+  EXPECT_FALSE(shine.getComponent<Tally>()->enabled());
+  EXPECT_EQ(probeAt(engine, "/PlayerHud/Compass").target.get(), &shine);
+
+  GameObject& plain = objectAt(engine, "/Plain");
+  EXPECT_EQ(plain.tag(), "Untagged");
+  EXPECT_EQ(plain.getComponent<Tally>(), nullptr);
+  EXPECT_EQ(childNames(plain), (std::vector<std::string>{"Health", "Ammo", "Radar", "Badge"}));
+  EXPECT_EQ(childNames(objectAt(engine, "/Plain/Radar")),
+            (std::vector<std::string>{"Dot", "Ring"}));
+  expectNear(objectAt(engine, "/Plain/Health").transform().localPosition(), {10, 20, 0});
+  EXPECT_TRUE(objectAt(engine, "/Plain/Health").activeSelf());
+  EXPECT_EQ(probeAt(engine, "/Plain/Badge").label, "badge");
+  EXPECT_EQ(probeAt(engine, "/Plain/Badge").count, 0);
+  EXPECT_EQ(objectAt(engine, "/Plain/Badge/Shine").getComponent<Tally>(), nullptr);
+
+  // Made while the game runs, the nested override holds as well.
+  GameObject* spawned = source.prefabs().instantiate("Hud");
+  ASSERT_NE(spawned, nullptr);
+  EXPECT_EQ(spawned->transform().find("Badge")->gameObject().getComponent<Probe>()->label, "badge");
 }
 
 TEST_F(SceneFileTest, BuildListStopsAtAGapOrARepeatedIndex) {
@@ -574,6 +752,8 @@ TEST_F(SceneFileTest, PrefabsAreMadeWhileTheGameRuns) {
             "tally": "/Holder"}]})");
   write("prefabs/Broken.json", R"({"name": "Broken", "children": [{"name": "Inner",
             "components": [{"type": "Probe", "target": "./Missing"}]}]})");
+  write("prefabs/Huge.json",
+        R"({"name": "Huge", "components": [{"type": "Probe", "ratio": 1e400}]})");
   Engine engine;
   JsonSceneSource source(data_);
   engine.scenes().setSource(&source);
@@ -612,12 +792,14 @@ TEST_F(SceneFileTest, PrefabsAreMadeWhileTheGameRuns) {
   EXPECT_EQ(source.prefabs().instantiate("Ghost", &holder.transform()), nullptr);
   EXPECT_EQ(source.prefabs().instantiate("Broken", &holder.transform()), nullptr);
   EXPECT_EQ(source.prefabs().instantiate("Broken"), nullptr);
+  EXPECT_EQ(source.prefabs().instantiate("Huge", &holder.transform()), nullptr);
   EXPECT_EQ(
       errorLines(),
       (std::vector<std::string>{
           R"(prefab "Ghost" not found (data/prefabs/Ghost.json))",
           R"(Prefab file data/prefabs/Broken.json: object /Broken/Inner: Probe.target: no object at "./Missing")",
-          R"(Prefab file data/prefabs/Broken.json: object /Broken/Inner: Probe.target: no object at "./Missing")"}));
+          R"(Prefab file data/prefabs/Broken.json: object /Broken/Inner: Probe.target: no object at "./Missing")",
+          "Prefab file data/prefabs/Huge.json: malformed JSON: number overflow parsing '1e400'"}));
   EXPECT_EQ(awakeTotal, 0);
   EXPECT_EQ(holder.children().size(), children);
   EXPECT_EQ(engine.scenes().activeScene().roots().size(), roots);

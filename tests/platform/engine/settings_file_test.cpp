@@ -119,6 +119,8 @@ TEST_F(SettingsFileTest, EachBadValueIsOneLineAndKeepsEveryDefault) {
       {R"([{"count": 3}])", "expected a JSON object; using the default test settings"},
       {R"("count")", "expected a JSON object; using the default test settings"},
       {"", "; using the default test settings"},
+      {R"({"ratio": 1e400})", "; using the default test settings"},
+      {R"({"inner": {"size": -1e400}})", "; using the default test settings"},
   };
   const Fields defaults;
   for (const Case& c : cases) {

@@ -311,6 +311,146 @@ TEST_F(SettingsStoreTest, UnwritableFolderKeepsWorkingInMemory) {
   EXPECT_EQ(readAll(blocker), "plain file");
 }
 
+TEST_F(SettingsStoreTest, UnwritableFolderSaysWhyNothingIsSaved) {
+  const fs::path blocker = folder_ / "not-a-folder";
+  writeAll(blocker, "plain file");
+  SettingsStore store(blocker / "prefs.db");
+  EXPECT_NE(store.notSaved().find((blocker / "prefs.db").string()), std::string::npos);
+  EXPECT_FALSE(store.heldElsewhere());
+  EXPECT_TRUE(SettingsStore(file_).notSaved().empty());
+}
+
+// Three keys set in one transaction while the n-th write fails: all three or none land, and what
+// a reopen finds is what the store showed.
+TEST_F(SettingsStoreTest, ATransactionLandsWholeOrNotAtAll) {
+  struct Case {
+    int failingWrite;
+    bool lands;
+  };
+  for (const Case c : {Case{1, false}, Case{2, false}, Case{3, false}, Case{4, false},
+                       Case{5, true}, Case{0, true}}) {
+    SCOPED_TRACE("write " + std::to_string(c.failingWrite) + " fails");
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    {
+      SettingsStore store(file_);
+      ASSERT_TRUE(store.setInt("Coins", 5000));
+      store.failWriteAfter(c.failingWrite);
+      SettingsStore::Transaction transaction(store);
+      store.setInt("Coins", 3000);
+      store.setInt("ScarLPuchase", 1);
+      store.setFloat("Audio", 0.5f);
+      EXPECT_EQ(transaction.commit(), c.lands);
+      const bool failed = c.failingWrite != 0 && store.writesBeforeFailure() == 0;
+      EXPECT_EQ(failed, !c.lands);
+      EXPECT_EQ(store.notSaved().empty(), c.lands);
+      store.failWriteAfter(0);
+      EXPECT_EQ(store.getInt("Coins"), c.lands ? 3000 : 5000);
+      EXPECT_EQ(store.hasKey("ScarLPuchase"), c.lands);
+      EXPECT_EQ(store.hasKey("Audio"), c.lands);
+      EXPECT_TRUE(store.setInt("Gold", 7)) << "the store goes on after a failed transaction";
+    }
+    SettingsStore reopened(file_);
+    EXPECT_EQ(reopened.getInt("Coins"), c.lands ? 3000 : 5000);
+    EXPECT_EQ(reopened.hasKey("ScarLPuchase"), c.lands);
+    EXPECT_EQ(reopened.getInt("Gold"), 7);
+  }
+}
+
+TEST_F(SettingsStoreTest, ATransactionLeftWithoutCommitIsUndoneAndAnInnerOneJoinsTheOuter) {
+  SettingsStore store(file_);
+  const std::uint64_t revision = SettingsStore::revision();
+  {
+    SettingsStore::Transaction transaction(store);
+    store.setInt("Coins", 1);
+  }
+  EXPECT_FALSE(store.hasKey("Coins"));
+  EXPECT_GT(SettingsStore::revision(), revision) << "cached reads see the undo";
+  {
+    SettingsStore::Transaction outer(store);
+    store.setInt("Coins", 1);
+    {
+      SettingsStore::Transaction inner(store);
+      store.setInt("Gold", 2);
+      EXPECT_TRUE(inner.commit());
+    }
+    SettingsStore other(folder_ / "other.db");
+    EXPECT_TRUE(other.setInt("elsewhere", 1)) << "another store is not part of it";
+  }
+  EXPECT_FALSE(store.hasKey("Coins"));
+  EXPECT_FALSE(store.hasKey("Gold")) << "the inner commit waits for the outer one";
+  {
+    SettingsStore::Transaction outer(store);
+    store.setInt("Coins", 1);
+    {
+      SettingsStore::Transaction inner(store);
+      store.setInt("Gold", 2);
+    }
+    EXPECT_FALSE(outer.commit()) << "an inner transaction left without commit undoes the outer";
+  }
+  EXPECT_FALSE(store.hasKey("Coins"));
+  EXPECT_TRUE(Log::lines().empty());
+}
+
+TEST_F(SettingsStoreTest, AFailedSetSaysSoAndKeepsTheOldValue) {
+  SettingsStore store(file_);
+  store.setInt("Coins", 5000);
+  store.failWriteAfter(1);
+  EXPECT_FALSE(store.setInt("Coins", 4450));
+  EXPECT_EQ(store.getInt("Coins"), 5000);
+  EXPECT_TRUE(logged("writing \"Coins\" failed", "injected write failure"));
+  EXPECT_TRUE(store.setInt("Coins", 4450));
+  EXPECT_EQ(store.getInt("Coins"), 4450);
+}
+
+TEST_F(SettingsStoreTest, ASecondHolderOfTheFileIsRefusedAndTheFirstKeepsWorking) {
+  SettingsStore first(file_);
+  first.setInt("Coins", 5000);
+  SettingsStore second(file_);
+  EXPECT_TRUE(second.heldElsewhere());
+  EXPECT_TRUE(second.inMemory());
+  EXPECT_FALSE(second.notSaved().empty());
+  EXPECT_EQ(Log::lines().size(), 1u);
+  EXPECT_TRUE(logged(file_.string(), "in use by another copy of the game"));
+  EXPECT_TRUE(first.setInt("Coins", 4000)) << "no stall, no dropped write";
+  first.open(folder_ / "other.db");
+  second.open(file_);
+  EXPECT_FALSE(second.heldElsewhere());
+  EXPECT_EQ(second.getInt("Coins"), 4000);
+}
+
+// The file and its folder are readable but cannot be written (as a player whose save folder is
+// read-only): the stored values show, changes live in memory, the file stays as it was. Root
+// writes anywhere, so then the store is opened by a child that gave up root.
+TEST_F(SettingsStoreTest, AReadOnlyFileShowsItsValuesAndKeepsChangesInMemory) {
+  {
+    SettingsStore store(file_);
+    store.setInt("Coins", 5000);
+    store.setFloat("Audio", 0.25f);
+  }
+  const std::string bytes = readAll(file_);
+  fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read |
+                               fs::perms::others_exec);
+  const auto check = [&] {
+    if (geteuid() == 0 && setresuid(65534, 65534, 65534) != 0) {
+      std::_Exit(3);
+    }
+    Log::clear();
+    SettingsStore store(file_);
+    const bool opened = store.inMemory() && !store.notSaved().empty() && !store.heldElsewhere() &&
+                        store.getInt("Coins") == 5000 && store.getFloat("Audio") == 0.25f &&
+                        Log::lines().size() == 1 &&
+                        logged(file_.string(), "changes are kept in memory for this run only");
+    const bool changes = store.setInt("Coins", 4450) && store.getInt("Coins") == 4450;
+    std::_Exit(opened && changes ? 0 : 1);
+  };
+  EXPECT_EXIT(check(), ::testing::ExitedWithCode(0), "");
+  fs::permissions(folder_, fs::perms::owner_all);
+  EXPECT_EQ(readAll(file_), bytes);
+}
+
 TEST_F(SettingsStoreTest, OpenSwitchesFiles) {
   SettingsStore store(file_);
   store.setInt("first", 1);

@@ -27,6 +27,13 @@ using Calls = std::vector<std::string>;
 
 class TimedTarget : public Component {
  public:
+  ENGINE_CLASS(TimedTarget) {
+    c.operation(ENGINE_MEMBER(Ping))
+        .operation(ENGINE_MEMBER(Pong))
+        .operation(ENGINE_MEMBER(StopAll))
+        .operation(ENGINE_MEMBER(Again))
+        .operation(ENGINE_MEMBER(WithArgument));
+  }
   explicit TimedTarget(Calls& calls) : calls_(calls) {}
   void Ping() { note("Ping"); }
   void Pong() { note("Pong"); }
@@ -49,6 +56,7 @@ class TimedTarget : public Component {
 // Cancels another component's calls from inside its own timed call.
 class Canceller : public Component {
  public:
+  ENGINE_CLASS(Canceller) { c.operation(ENGINE_MEMBER(CancelTarget)); }
   void CancelTarget() {
     target->CancelInvoke();
     targetStillInvoking = target->IsInvoking();
@@ -80,16 +88,8 @@ class Undeclared : public Component {
 class TimedCallTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ComponentRegistry::instance()
-        .declare<TimedTarget>("TimedTarget")
-        .operation("Ping", &TimedTarget::Ping)
-        .operation("Pong", &TimedTarget::Pong)
-        .operation("StopAll", &TimedTarget::StopAll)
-        .operation("Again", &TimedTarget::Again)
-        .operation("WithArgument", &TimedTarget::WithArgument);
-    ComponentRegistry::instance()
-        .declare<Canceller>("Canceller")
-        .operation("CancelTarget", &Canceller::CancelTarget);
+    ComponentRegistry::instance().add<TimedTarget>();
+    ComponentRegistry::instance().add<Canceller>();
   }
   void SetUp() override {
     Log::setEcho(false);

@@ -197,6 +197,31 @@ TEST_F(UiTest, MatchBlendsWidthAndHeightInLogSpace) {
   EXPECT_NEAR(canvas.effectiveScaleFactor(), 1.0f, 1e-5f);
 }
 
+TEST_F(UiTest, ExpandFitsTheReferenceOnScreenAndShrinkCoversIt) {
+  Canvas& canvas = makeCanvas("Canvas");
+  const struct {
+    int width, height;
+    ScreenMatchMode mode;
+    float factor;
+  } cases[] = {
+      {1280, 800, ScreenMatchMode::Expand, 1},
+      {600, 850, ScreenMatchMode::Expand, 600 / 1280.0f},
+      {1500, 500, ScreenMatchMode::Expand, 500 / 720.0f},
+      {1280, 800, ScreenMatchMode::Shrink, 800 / 720.0f},
+      {1500, 500, ScreenMatchMode::Shrink, 1500 / 1280.0f},
+  };
+  for (const auto& c : cases) {
+    UiScreen::setSize(c.width, c.height);
+    canvas.setScreenMatchMode(c.mode);
+    EXPECT_NEAR(canvas.effectiveScaleFactor(), c.factor, 1e-5f) << c.width << "x" << c.height;
+    // Whatever the shape, Expand leaves the whole reference resolution on screen.
+    if (c.mode == ScreenMatchMode::Expand) {
+      EXPECT_GE(canvas.frame().rect.width + 1e-3f, 1280);
+      EXPECT_GE(canvas.frame().rect.height + 1e-3f, 720);
+    }
+  }
+}
+
 TEST_F(UiTest, NestedRectsUseTheParentRectAndItsScale) {
   Canvas& canvas = makeCanvas("Canvas");
   GameObject& parent = canvas.gameObject().addChild("Panel");

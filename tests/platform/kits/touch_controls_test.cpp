@@ -14,8 +14,8 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/register_ui.h"
+#include "platform/kits/register_kits.h"
 #include "platform/kits/touch_controls_button.h"
-#include "platform/kits/touch_controls_register.h"
 #include "platform/kits/touch_controls_stick.h"
 
 namespace engine {
@@ -42,7 +42,7 @@ class TouchControlsTest : public ::testing::Test {
     Log::clear();
     Input::reset();
     registerUiComponents();
-    registerTouchControlComponents();
+    registerKitComponents();
     PrefabLibrary::setCurrent(&prefabs_);
     root_ = prefabs_.instantiate("TouchControls");
   }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "nav_test_support.h"
 
@@ -333,6 +336,126 @@ TEST_F(AgentTest, GeometryThatIsNotWalkableBlocksButCarriesNoAgent) {
   ASSERT_TRUE(nav_->mesh()->calculatePath({0, 0, -6}, {0, 0, 6}, path));
   EXPECT_EQ(path.status, NavPathStatus::Complete);
   EXPECT_GT(path.corners.size(), 2u);
+}
+
+// What a soldier's brain does when it sends its agent somewhere: set the destination, release the
+// brakes, set the speed, then pick the movement animation from the agent's state at once; the
+// next pass looks again 0.3 s later. 0 idle, 1 walk, 2 run.
+class Traveller {
+ public:
+  static constexpr float kWalkSpeed = 1.5f;
+
+  explicit Traveller(NavMeshAgent& agent) : agent_(agent) {}
+
+  int travelToPoint(Vector3 position, float speed) {
+    agent_.setDestination(position);
+    agent_.setStopped(false);
+    agent_.setSpeed(speed);
+    return animState(speed);
+  }
+  int animState(float speed) const {
+    const bool moving = agent_.hasPath() || agent_.pathPending();
+    if (speed > kWalkSpeed && moving) {
+      return 2;
+    }
+    return speed > 0 && moving ? 1 : 0;
+  }
+
+ private:
+  NavMeshAgent& agent_;
+};
+
+TEST_F(AgentTest, ANewDestinationReadsAsMovingInTheSameFrameAndStillDoesAPassLater) {
+  struct Case {
+    const char* name;
+    // Puts the agent in the state the order finds it in.
+    std::function<void(NavMeshAgent&)> before;
+    Vector3 destination;
+    float speed;
+    int expected;
+  };
+  const Case cases[] = {
+      {"fresh agent, walking", [](NavMeshAgent&) {}, {0, 0, 7}, 1.0f, 1},
+      {"fresh agent, running", [](NavMeshAgent&) {}, {0, 0, 7}, 4.0f, 2},
+      {"re-sent while under way",
+       [this](NavMeshAgent& a) {
+         a.setDestination({7, 0, -7});
+         run(0.5);
+       },
+       {-7, 0, 7},
+       4.0f,
+       2},
+      {"stopped, then sent on",
+       [this](NavMeshAgent& a) {
+         a.setDestination({7, 0, -7});
+         run(0.5);
+         a.setStopped(true);
+         run(0.5);
+       },
+       {-7, 0, 7},
+       1.0f,
+       1},
+      {"re-enabled in the same frame, as a spawned soldier is",
+       [](NavMeshAgent& a) {
+         a.setEnabled(false);
+         a.setEnabled(true);
+       },
+       {0, 0, 7},
+       4.0f,
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nav_.reset();
+    engine_.reset();
+    Log::clear();
+    start();
+    ground();
+    wall();
+    bake();
+    NavMeshAgent& agent = agentAt({0, 0, -7});
+    agent.setAcceleration(60);
+    c.before(agent);
+    Traveller traveller(agent);
+    const Vector3 from = agent.transform().position();
+    EXPECT_EQ(traveller.travelToPoint(c.destination, c.speed), c.expected);
+    run(0.3);
+    EXPECT_EQ(traveller.animState(c.speed), c.expected);
+    EXPECT_GT(Vector3::Distance(agent.transform().position(), from), 0.1f);
+    EXPECT_EQ(warnings(), 0u);
+  }
+}
+
+TEST_F(AgentTest, ABurstOfOrdersBeyondThePlanningBudgetReadsAsMovingForEveryAgent) {
+  settings_.crowd.pathIterationsPerFrame = 8;
+  start();
+  ground();
+  wall();
+  bake();
+  std::vector<Traveller> travellers;
+  for (int i = 0; i < 12; ++i) {
+    const float x = -8.0f + 1.4f * static_cast<float>(i);
+    travellers.emplace_back(agentAt({x, 0, -7}, "S" + std::to_string(i)));
+  }
+  for (std::size_t i = 0; i < travellers.size(); ++i) {
+    const float x = -8.0f + 1.4f * static_cast<float>(i);
+    EXPECT_EQ(travellers[i].travelToPoint({x, 0, 7}, 1.0f), 1) << i;
+  }
+  run(0.3);
+  for (std::size_t i = 0; i < travellers.size(); ++i) {
+    EXPECT_EQ(travellers[i].animState(1.0f), 1) << i;
+  }
+}
+
+TEST_F(AgentTest, AnOrderToWhereTheAgentStandsReadsAsIdle) {
+  start();
+  ground();
+  bake();
+  NavMeshAgent& agent = agentAt({2, 0, 2});
+  Traveller traveller(agent);
+  EXPECT_EQ(traveller.travelToPoint(agent.transform().position(), 4.0f), 0);
+  run(0.3);
+  EXPECT_EQ(traveller.animState(4.0f), 0);
 }
 
 }  // namespace

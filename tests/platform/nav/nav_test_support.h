@@ -15,8 +15,8 @@
 #include "platform/engine/scene.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_source.h"
-#include "platform/nav/nav_registration.h"
 #include "platform/nav/nav_system.h"
+#include "platform/nav/register_nav.h"
 
 namespace engine {
 

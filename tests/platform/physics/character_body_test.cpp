@@ -125,6 +125,31 @@ TEST_F(CharacterFixture, ClimbsStepsUpToTheStepOffset) {
   EXPECT_NEAR(position().y, kStandingY, 0.01f);
 }
 
+// A low wall: a jump whose feet stay below its top meets the rim but neither lands on
+// it nor goes over, whatever the run-up; a jump that clears the top does go over.
+TEST_F(CharacterFixture, AJumpAgainstAWallTallerThanItReachesNeverLandsOnItsRim) {
+  box("LowWall", {3, 0.5f, 0}, {0.4f, 1, 40});
+  for (const Vector3 runUp : {Vector3{3, 0, 0}, Vector3{6, 0, 0}, Vector3{4, 0, 1.5f}}) {
+    body->transform().setPosition({0, kStandingY, 0});
+    frames(2);
+    body->setMoveVelocity(runUp);
+    for (int jump = 0; jump < 6; ++jump) {
+      frames(20);
+      body->jump(3.9f);
+    }
+    frames(60);
+    EXPECT_LT(position().x, 3 - 0.2f - kRadius) << runUp.x << " " << runUp.z;
+    EXPECT_NEAR(position().y, kStandingY, 0.01f) << runUp.x << " " << runUp.z;
+  }
+  body->transform().setPosition({0, kStandingY, 0});
+  frames(2);
+  body->setMoveVelocity({3, 0, 0});
+  frames(20);
+  body->jump(6.5f);
+  frames(90);
+  EXPECT_GT(position().x, 3 + 0.2f + kRadius);
+}
+
 TEST_F(CharacterFixture, FallsUnderGravityAndReportsTheDistanceOnce) {
   body->transform().setPosition({0, kStandingY + 5, 0});
   frames(10);

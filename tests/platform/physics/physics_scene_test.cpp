@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/animation/animation_system.h"
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/animation/register_animation.h"
 #include "platform/engine/component_class.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/events/register_events.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_file/json_scene_source.h"
@@ -16,8 +20,8 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/character_body.h"
-#include "platform/physics/physics_components.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/register_physics.h"
 #include "platform/physics/rigidbody.h"
 
 namespace engine::physics {
@@ -30,6 +34,7 @@ using ::testing::HasSubstr;
 // Counts entries of objects tagged "Player", as the level triggers do.
 class PlayerGate : public Component {
  public:
+  ENGINE_CLASS(PlayerGate) {}
   void OnTriggerEnter(Component& other) override {
     if (other.gameObject().compareTag("Player")) {
       ++entries;
@@ -70,7 +75,7 @@ class PhysicsSceneTest : public ::testing::Test {
     Log::setEcho(false);
     Log::clear();
     registerPhysicsComponents();
-    ComponentRegistry::instance().declare<PlayerGate>("PlayerGate");
+    ComponentRegistry::instance().add<PlayerGate>();
     std::string pattern = (fs::temp_directory_path() / "commando-physics-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
@@ -171,6 +176,73 @@ TEST_F(PhysicsSceneTest, AWrongFieldStopsTheLoadNamingFileObjectAndField) {
   EXPECT_THAT(lines[1], HasSubstr("2_Worse.json"));
   EXPECT_THAT(lines[1], HasSubstr("mesh"));
   EXPECT_THAT(lines[1], HasSubstr("\"Teapot\""));
+}
+
+// A door opened by a volume that the player walks through; a crate that falls into the volume is
+// not the player.
+constexpr const char* kDoorway = R"({
+  "name": "Doorway",
+  "objects": [
+    {"name": "Floor", "components": [{"type": "MeshCollider", "mesh": "Plane"}]},
+    {"name": "Door", "components": [{"type": "Animator"}]},
+    {"name": "Volume", "transform": {"position": [0, 1, 3]},
+     "components": [
+       {"type": "BoxCollider", "size": [4, 2, 1], "isTrigger": true},
+       {"type": "SceneEventRelay", "event": "TriggerEnter", "tag": "Player",
+        "calls": [{"target": "/Door", "component": "Animator", "operation": "SetBool",
+                   "argument": "Open=true"}]},
+       {"type": "SceneEventRelay", "event": "TriggerExit", "tag": "Player",
+        "calls": [{"target": "/Door", "component": "Animator", "operation": "SetBool",
+                   "argument": "Open=false"}]},
+       {"type": "SceneEventRelay", "event": "TriggerEnter",
+        "calls": [{"target": "/Door", "component": "Animator", "operation": "SetTrigger",
+                   "argument": "Touched"}]}
+     ]},
+    {"name": "Crate", "transform": {"position": [1, 3, 3]},
+     "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}, {"type": "Rigidbody"}]},
+    {"name": "Player", "tag": "Player", "transform": {"position": [0, 0.92, 0]},
+     "components": [
+       {"type": "CapsuleCollider", "radius": 0.4, "height": 1.8, "direction": "Y"},
+       {"type": "CharacterBody"}
+     ]}
+  ]
+})";
+
+TEST_F(PhysicsSceneTest, RelaysOnATriggerVolumeCallTheirTargetsForTheTagTheyWatch) {
+  registerAnimationComponents();
+  registerEventComponents();
+  write("scenes/0_Doorway.json", kDoorway);
+  Engine engine;
+  const auto physics = installPhysics(engine);
+  installAnimationSystems(engine);
+  JsonSceneSource source(root_);
+  engine.scenes().setSource(&source);
+  engine.scenes().loadScene(0);
+  engine.frame(0.02);
+  ASSERT_EQ(engine.scenes().activeScene().name(), "Doorway");
+  Scene& scene = engine.scenes().activeScene();
+  Animator& door = *scene.findByPath("/Door")->getComponent<Animator>();
+  auto frames = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      engine.frame(0.02);
+    }
+  };
+
+  frames(60);  // the crate has fallen into the volume
+  EXPECT_NEAR(scene.findByPath("/Crate")->transform().position().y, 0.25f, 0.05f);
+  EXPECT_TRUE(door.getBool("Touched"));
+  EXPECT_FALSE(door.getBool("Open"));
+  door.resetTrigger("Touched");
+
+  auto* player = scene.findByPath("/Player")->getComponent<CharacterBody>();
+  player->setMoveVelocity({0, 0, 3});
+  frames(50);  // in the volume
+  EXPECT_TRUE(door.getBool("Open"));
+  EXPECT_TRUE(door.getBool("Touched"));
+  frames(25);  // out again
+  EXPECT_GT(player->transform().position().z, 3.9f);
+  EXPECT_FALSE(door.getBool("Open"));
+  EXPECT_EQ(problems(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/engine/audio/audio_source.h"
+#include "platform/engine/audio/register_audio.h"
 #include "platform/engine/component_class.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/graphics/graphics_fields.h"
@@ -130,6 +131,7 @@ inline std::filesystem::path fixtureData() {
 // Test components the fixture scenes name.
 class ClickCounter final : public Component {
  public:
+  ENGINE_CLASS(ClickCounter) { c.operation(ENGINE_MEMBER(Count)); }
   void Count() { ++clicks; }
   int clicks = 0;
 };
@@ -137,6 +139,7 @@ class ClickCounter final : public Component {
 // What the frame's input looked like to game code, and the pause callbacks it got.
 class InputProbe final : public Component {
  public:
+  ENGINE_CLASS(InputProbe) {}
   void Update() override {
     cancelDown = cancelDown || Input::getButtonDown(Input::button(InputNames::kCancel));
     ++updates;
@@ -151,6 +154,7 @@ class InputProbe final : public Component {
 // Covers the picture with the colour of its material after the camera has drawn.
 class ScreenFade final : public Component {
  public:
+  ENGINE_CLASS(ScreenFade) { c.field(ENGINE_MEMBER(fadeMaterial)); }
   void OnPostRender() override {
     if (!fadeMaterial) {
       return;
@@ -176,9 +180,9 @@ inline void registerTestComponents() {
   registerGraphicsComponents();
   registerAudioComponents();
   auto& registry = ComponentRegistry::instance();
-  registry.declare<ClickCounter>("ClickCounter").operation("Count", &ClickCounter::Count);
-  registry.declare<InputProbe>("InputProbe");
-  registry.declare<ScreenFade>("ScreenFade").field("fadeMaterial", &ScreenFade::fadeMaterial);
+  registry.add<ClickCounter>();
+  registry.add<InputProbe>();
+  registry.add<ScreenFade>();
 }
 
 // The engine running the fixture scenes, the way the game runs its own.

@@ -20,6 +20,7 @@
 #include "platform/engine/ui/ui_screen.h"
 #include "platform/kits/local_ad_service.h"
 #include "platform/render/ad_overlay.h"
+#include "platform/render/frame_stats_overlay.h"
 #include "render_test_support.h"
 
 namespace engine::render {
@@ -238,6 +239,33 @@ TEST_F(WindowTest, EscapeIsTheCancelButton) {
   SDL_PushEvent(&key);
   EXPECT_TRUE(window_->frame(kFrame));
   EXPECT_TRUE(probe.cancelDown);
+}
+
+// Without vsync nothing in the swap waits: the target frame rate alone paces the frames, by
+// sleeping between them.
+TEST_F(WindowTest, AFiveSecondRunAtSixtyFramesASecondWithoutVsyncDrawsThreeHundredFrames) {
+  open(0, WindowOptions{.width = 320, .height = 240, .vsync = false});
+  game_->engine().clock().setTargetFrameRate(60);
+  // The pacing can only be seen when a frame's own work fits in its 1/60 s; a machine too busy
+  // for that (many builds at once) says nothing about it.
+  const std::uint64_t workStart = SDL_GetPerformanceCounter();
+  constexpr int kProbeFrames = 30;
+  for (int i = 0; i < kProbeFrames; ++i) {
+    window_->frame(kFrame);
+  }
+  const double work = static_cast<double>(SDL_GetPerformanceCounter() - workStart) /
+                      static_cast<double>(SDL_GetPerformanceFrequency()) / kProbeFrames;
+  if (work > 0.75 / 60) {
+    GTEST_SKIP() << "a frame takes " << work * 1000 << " ms on this machine now";
+  }
+  RunOptions run;
+  run.seconds = 5;
+  const std::int64_t before = window_->framesDrawn();
+  EXPECT_EQ(window_->run(run), 0);
+  const std::int64_t drawn = window_->framesDrawn() - before;
+  EXPECT_GE(drawn, 285);
+  EXPECT_LE(drawn, 315);
+  EXPECT_NEAR(window_->frameStats().framesPerSecond(), 60, 6);
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {

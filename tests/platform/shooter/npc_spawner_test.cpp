@@ -13,7 +13,7 @@
 #include "platform/engine/scene_file/prefab_library.h"
 #include "platform/shooter/npc_vitals.h"
 #include "platform/shooter/patrol_route.h"
-#include "platform/shooter/register_npc.h"
+#include "platform/shooter/register_shooter.h"
 
 namespace engine::shooter {
 namespace {
@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 // A brain that records what the spawner gave it.
 class Recruit final : public SoldierState {
  public:
+  ENGINE_CLASS(Recruit) { c.inherit<SoldierState>(); }
   static inline GameObject* player = nullptr;
 
   void OnEnable() override {
@@ -43,8 +44,8 @@ class Recruit final : public SoldierState {
 class SpawnerTest : public NpcFixture {
  protected:
   SpawnerTest() {
-    registerNpcComponents();
-    ComponentRegistry::instance().declare<Recruit>("Recruit");
+    registerShooterComponents();
+    ComponentRegistry::instance().add<Recruit>();
     std::string pattern = (fs::temp_directory_path() / "commando-npc-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) {
       folder_ = pattern;

@@ -5,8 +5,8 @@
 #include "platform/engine/math/mathf.h"
 #include "platform/engine/scene_file/prefab_library.h"
 #include "platform/engine/ui/register_ui.h"
+#include "platform/kits/register_kits.h"
 #include "platform/kits/touch_controls.h"
-#include "platform/kits/touch_controls_register.h"
 #include "player_fixture.h"
 
 namespace engine::shooter {
@@ -18,7 +18,7 @@ class PlayerControlsTest : public PlayerFixture {
  protected:
   PlayerControlsTest() : prefabs_(COMMANDO_SOURCE_DIR "/data") {
     registerUiComponents();
-    registerTouchControlComponents();
+    registerKitComponents();
     controls_ = prefabs_.instantiate("TouchControls");
     frames(1);
   }

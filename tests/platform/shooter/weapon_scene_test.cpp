@@ -14,11 +14,11 @@
 #include "platform/engine/scene_file/json_scene_source.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/character_body.h"
-#include "platform/physics/physics_components.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/register_physics.h"
 #include "platform/shooter/explosive_prop.h"
 #include "platform/shooter/landmine.h"
-#include "platform/shooter/register_weapons.h"
+#include "platform/shooter/register_shooter.h"
 #include "platform/shooter/shooter_hooks.h"
 #include "platform/shooter/weapon_rack.h"
 #include "platform/shooter/weapon_unit.h"
@@ -73,7 +73,7 @@ class WeaponSceneTest : public ::testing::Test {
     Log::setEcho(false);
     Log::clear();
     physics::registerPhysicsComponents();
-    registerWeaponComponents();
+    registerShooterComponents();
     fs::create_directories(root_ / "scenes");
     std::ofstream(root_ / "scenes" / "0_Arena.json") << kArena;
   }

@@ -1,9 +1,11 @@
 #include "platform/engine/animation/animator.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/engine/animation/animation_fields.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/lifecycle.h"
 #include "platform/engine/log.h"
@@ -110,11 +112,12 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     }
   }
   current_ = controller_ != nullptr ? controller_->defaultState() : 0;
-  stateTime_ = 0;
+  normalized_ = 0;
   entering_ = controller_ != nullptr;
   tracksDone_ = false;
   bound_ = false;
   bindings_.clear();
+  restPoses_.clear();
   machineStarted_ = controller_ != nullptr && isActiveAndEnabled();
   if (machineStarted_) {
     bind();
@@ -231,11 +234,11 @@ bool Animator::isInState(std::string_view name) const {
   return controller_ != nullptr && currentStateName() == name;
 }
 
-float Animator::normalizedTime() const {
+float Animator::stateTime() const {
   if (controller_ == nullptr) {
     return 0;
   }
-  return stateTime_ / controller_->states()[static_cast<std::size_t>(current_)].length;
+  return normalized_ * lengthOf(controller_->states()[static_cast<std::size_t>(current_)]);
 }
 
 void Animator::play(std::string_view state, float normalizedTime) {
@@ -251,7 +254,7 @@ void Animator::play(std::string_view state, float normalizedTime) {
     return;
   }
   current_ = index;
-  stateTime_ = normalizedTime * controller_->states()[static_cast<std::size_t>(index)].length;
+  normalized_ = normalizedTime;
   entering_ = true;
   tracksDone_ = false;
 }
@@ -264,7 +267,7 @@ void Animator::resetToDefaults() {
     parameters_[i].boolValue = infos[i].defaultBool;
   }
   current_ = controller_->defaultState();
-  stateTime_ = 0;
+  normalized_ = 0;
   entering_ = true;
   tracksDone_ = false;
 }
@@ -272,6 +275,7 @@ void Animator::resetToDefaults() {
 void Animator::bind() {
   bound_ = true;
   bindings_.clear();
+  restPoses_.clear();
   for (const std::string& path : controller_->bindingPaths()) {
     GameObject* target = &gameObject();
     if (!path.empty()) {
@@ -283,6 +287,10 @@ void Animator::bind() {
       }
     }
     bindings_.emplace_back(target);
+    restPoses_.push_back(target != nullptr ? Pose{target->transform().localPosition(),
+                                                  target->transform().localRotation(),
+                                                  target->transform().localScale()}
+                                           : Pose{});
   }
 }
 
@@ -343,21 +351,21 @@ void Animator::step(float deltaSeconds) {
     return;
   }
   if (entering_) {
-    const float entryTime = stateTime_;
+    const float entryTime = normalized_;
     enter(current_);
-    stateTime_ = entryTime;
+    normalized_ = entryTime;
     if (controller_ == nullptr) {
       return;
     }
   }
   const auto& states = controller_->states();
   const AnimatorState& state = states[static_cast<std::size_t>(current_)];
-  const float previous = stateTime_ / state.length;
-  stateTime_ += deltaSeconds * speed_ * state.speed;
-  const int next = chooseTransition(state, previous, stateTime_ / state.length);
+  const float previous = normalized_;
+  normalized_ += deltaSeconds * speed_ * state.speed / lengthOf(state);
+  const int next = chooseTransition(state, previous, normalized_);
   freshState_ = false;
   if (next >= 0) {
-    stateTime_ = 0;
+    normalized_ = 0;
     enter(next);
     if (controller_ == nullptr) {
       return;
@@ -425,25 +433,169 @@ int Animator::chooseTransition(const AnimatorState& state, float previous, float
   return -1;
 }
 
+Animator::Blend Animator::blendOf(const AnimatorState& state) const {
+  const auto& motions = state.motions;
+  if (state.blendParameter < 0) {
+    return {};
+  }
+  const float value = parameters_[static_cast<std::size_t>(state.blendParameter)].floatValue;
+  if (!(value > motions.front().threshold)) {
+    return {};
+  }
+  for (std::size_t i = 1; i < motions.size(); ++i) {
+    if (value < motions[i].threshold) {
+      const float low = motions[i - 1].threshold;
+      return {i - 1, i, (value - low) / (motions[i].threshold - low)};
+    }
+  }
+  return {motions.size() - 1, motions.size() - 1, 0};
+}
+
+float Animator::lengthOf(const AnimatorState& state) const {
+  if (state.blendParameter < 0) {
+    return state.length;
+  }
+  const Blend blend = blendOf(state);
+  return Mathf::LerpUnclamped(state.motions[blend.first].length, state.motions[blend.second].length,
+                              blend.weight);
+}
+
+namespace {
+
+// All of `text` as a finite number.
+template <class Number>
+bool parseNumber(std::string_view text, Number& out) {
+  const char* end = text.data() + text.size();
+  const std::from_chars_result result = std::from_chars(text.data(), end, out);
+  return result.ec == std::errc() && result.ptr == end && std::isfinite(static_cast<double>(out));
+}
+
+Vector3 sampleVector(const AnimatorTrack* track, float time, Vector3 rest) {
+  return track != nullptr ? sampleKeyframes(track->vectorKeys, time) : rest;
+}
+
+Quaternion sampleRotation(const AnimatorTrack* track, float time, Quaternion rest) {
+  return track != nullptr ? sampleKeyframes(track->rotationKeys, time) : rest;
+}
+
+}  // namespace
+
 void Animator::applyTracks(const AnimatorState& state) {
-  if (state.tracks.empty() || tracksDone_) {
+  if (state.channels.empty() || tracksDone_) {
     return;
   }
-  const float time =
-      state.loop ? Mathf::Repeat(stateTime_, state.length) : std::min(stateTime_, state.length);
-  for (const AnimatorTrack& track : state.tracks) {
-    GameObject* target = bindings_[static_cast<std::size_t>(track.binding)].get();
+  // Motions share the normalised time, each at its own length.
+  const float phase = state.loop ? Mathf::Repeat(normalized_, 1) : std::min(normalized_, 1.0f);
+  const Blend blend = blendOf(state);
+  const AnimatorMotion& first = state.motions[blend.first];
+  const AnimatorMotion& second = state.motions[blend.second];
+  const float firstTime = phase * first.length;
+  const float secondTime = phase * second.length;
+  for (const AnimatorChannel& channel : state.channels) {
+    GameObject* target = bindings_[static_cast<std::size_t>(channel.binding)].get();
     if (target == nullptr) {
       continue;
     }
-    const Vector3 value = track.sample(time);
-    if (track.property == AnimatorTrack::Property::LocalPosition) {
-      target->transform().setLocalPosition(value);
-    } else {
-      target->transform().setLocalScale(value);
+    const int a = channel.trackOfMotion[blend.first];
+    const int b = channel.trackOfMotion[blend.second];
+    if (a < 0 && b < 0) {
+      continue;
+    }
+    // A motion without this channel holds it at the object's pose from before the animator ran.
+    const AnimatorTrack* trackA = a >= 0 ? &first.tracks[static_cast<std::size_t>(a)] : nullptr;
+    const AnimatorTrack* trackB = b >= 0 ? &second.tracks[static_cast<std::size_t>(b)] : nullptr;
+    const Pose& rest = restPoses_[static_cast<std::size_t>(channel.binding)];
+    Transform& t = target->transform();
+    switch (channel.property) {
+      case AnimatorTrack::Property::LocalRotation:
+        t.setLocalRotation(Quaternion::Slerp(sampleRotation(trackA, firstTime, rest.rotation),
+                                             sampleRotation(trackB, secondTime, rest.rotation),
+                                             blend.weight));
+        break;
+      case AnimatorTrack::Property::LocalPosition:
+        t.setLocalPosition(Vector3::LerpUnclamped(sampleVector(trackA, firstTime, rest.position),
+                                                  sampleVector(trackB, secondTime, rest.position),
+                                                  blend.weight));
+        break;
+      case AnimatorTrack::Property::LocalScale:
+        t.setLocalScale(Vector3::LerpUnclamped(sampleVector(trackA, firstTime, rest.scale),
+                                               sampleVector(trackB, secondTime, rest.scale),
+                                               blend.weight));
+        break;
     }
   }
-  tracksDone_ = !state.loop && stateTime_ >= state.length;
+  // A blend keeps following its parameter after the end; a plain state's pose is final.
+  tracksDone_ = !state.loop && state.blendParameter < 0 && normalized_ >= 1;
+}
+
+bool Animator::splitAssignment(const std::string& assignment, std::string_view operation,
+                               std::string_view& name, std::string_view& value) const {
+  const std::size_t equals = assignment.rfind('=');
+  if (equals == std::string::npos || equals == 0 || equals + 1 == assignment.size()) {
+    Log::warning("Animator " + gameObject().path() + ": " + std::string(operation) +
+                 " takes \"Parameter=value\", not \"" + assignment + "\"");
+    return false;
+  }
+  name = std::string_view(assignment).substr(0, equals);
+  value = std::string_view(assignment).substr(equals + 1);
+  return true;
+}
+
+void Animator::SetBool(const std::string& assignment) {
+  std::string_view name;
+  std::string_view value;
+  if (!splitAssignment(assignment, "SetBool", name, value)) {
+    return;
+  }
+  if (value != "true" && value != "false") {
+    Log::warning("Animator " + gameObject().path() + ": SetBool takes \"" + std::string(name) +
+                 "=true\" or \"" + std::string(name) + "=false\", not \"" + assignment + "\"");
+    return;
+  }
+  setBool(name, value == "true");
+}
+
+void Animator::SetInteger(const std::string& assignment) {
+  std::string_view name;
+  std::string_view value;
+  if (!splitAssignment(assignment, "SetInteger", name, value)) {
+    return;
+  }
+  int number = 0;
+  if (!parseNumber(value, number)) {
+    Log::warning("Animator " + gameObject().path() + ": SetInteger needs a whole number, not \"" +
+                 assignment + "\"");
+    return;
+  }
+  setInteger(name, number);
+}
+
+void Animator::SetFloat(const std::string& assignment) {
+  std::string_view name;
+  std::string_view value;
+  if (!splitAssignment(assignment, "SetFloat", name, value)) {
+    return;
+  }
+  float number = 0;
+  if (!parseNumber(value, number)) {
+    Log::warning("Animator " + gameObject().path() + ": SetFloat needs a number, not \"" +
+                 assignment + "\"");
+    return;
+  }
+  setFloat(name, number);
+}
+
+ENGINE_DESCRIBE(Animator) {
+  c.property(ENGINE_MEMBER(controller), &Animator::setController)
+      .property(ENGINE_MEMBER(speed), &Animator::setSpeed)
+      .property(ENGINE_MEMBER(updateMode), &Animator::setUpdateMode)
+      .property(ENGINE_MEMBER(keepStateOnDisable), &Animator::setKeepStateOnDisable)
+      .operation(ENGINE_MEMBER(SetTrigger))
+      .operation(ENGINE_MEMBER(ResetTrigger))
+      .operation(ENGINE_MEMBER(SetBool))
+      .operation(ENGINE_MEMBER(SetInteger))
+      .operation(ENGINE_MEMBER(SetFloat))
+      .operation(ENGINE_MEMBER(Play));
 }
 
 }  // namespace engine

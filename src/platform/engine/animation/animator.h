@@ -8,6 +8,7 @@
 
 #include "platform/engine/animation/animator_controller.h"
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/object_table.h"
 
 namespace engine {
@@ -26,6 +27,7 @@ enum class AnimatorUpdateMode : std::uint8_t { Normal, UnscaledTime };
 // converted (reported once).
 class Animator final : public Component {
  public:
+  ENGINE_CLASS(Animator);
   ~Animator() override;
 
   // The id of a parameter name; the same name always gives the same id. Hot paths keep the id.
@@ -66,10 +68,25 @@ class Animator final : public Component {
   int currentStateIndex() const { return controller_ != nullptr ? current_ : -1; }
   // Seconds in the current state over its length; keeps counting past 1 (1.5 is halfway
   // through the second loop of a looping state).
-  float normalizedTime() const;
-  float stateTime() const { return stateTime_; }
+  float normalizedTime() const { return controller_ != nullptr ? normalized_ : 0; }
+  // Seconds in the current state (a blend state's length follows its parameter).
+  float stateTime() const;
   // Switches to a state at once (its entry effects run on the next step).
   void play(std::string_view state, float normalizedTime = 0);
+
+  // Operations for scene events, timeline signals and buttons, which pass one text argument.
+  // A malformed argument or an unknown state is reported and changes nothing.
+  // "Name" of a trigger parameter.
+  void SetTrigger(const std::string& parameter) { setTrigger(parameter); }
+  void ResetTrigger(const std::string& parameter) { resetTrigger(parameter); }
+  // "Name=true" or "Name=false".
+  void SetBool(const std::string& assignment);
+  // "Name=3".
+  void SetInteger(const std::string& assignment);
+  // "Name=0.5".
+  void SetFloat(const std::string& assignment);
+  // The name of a state, played from its start.
+  void Play(const std::string& state) { play(state); }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -98,14 +115,33 @@ class Animator final : public Component {
   void step(float deltaSeconds);
   int chooseTransition(const AnimatorState& state, float previous, float now) const;
   bool conditionsHold(const AnimatorTransition& transition) const;
+  // The two motions to mix and the second one's weight.
+  struct Blend {
+    std::size_t first = 0;
+    std::size_t second = 0;
+    float weight = 0;
+  };
+  Blend blendOf(const AnimatorState& state) const;
+  float lengthOf(const AnimatorState& state) const;
   void applyTracks(const AnimatorState& state);
+  // The value after '=' of "Name=value", with the name in `name`; false (reported) without one.
+  bool splitAssignment(const std::string& assignment, std::string_view operation,
+                       std::string_view& name, std::string_view& value) const;
 
   std::shared_ptr<const AnimatorController> controller_;
   // Controller parameters first, in the controller's order, then any added at run time.
   mutable std::vector<Parameter> parameters_;
+  // An animated child's local pose when it was bound.
+  struct Pose {
+    Vector3 position;
+    Quaternion rotation = Quaternion::identity();
+    Vector3 scale = Vector3::one();
+  };
+
   std::vector<Handle<GameObject>> bindings_;
+  std::vector<Pose> restPoses_;  // per binding
   int current_ = 0;
-  float stateTime_ = 0;
+  float normalized_ = 0;
   float speed_ = 1;
   AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
   bool keepStateOnDisable_ = false;
@@ -117,9 +153,5 @@ class Animator final : public Component {
   bool tracksDone_ = false;
   std::int32_t listSlot_ = -1;
 };
-
-// Declares Animator and its scene-file fields: controller (name under data/animators), speed,
-// updateMode ("Normal" or "UnscaledTime"), keepStateOnDisable.
-void registerAnimationComponents();
 
 }  // namespace engine

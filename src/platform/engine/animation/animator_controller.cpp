@@ -204,6 +204,7 @@ class AnimatorControllerReader {
   }
 
   bool readTrack(const json& t, const std::string& where, AnimatorTrack& track) {
+    using Property = AnimatorTrack::Property;
     std::string path;
     std::string property;
     const json* keys = nullptr;
@@ -213,51 +214,135 @@ class AnimatorControllerReader {
       return false;
     }
     if (property == "localPosition") {
-      track.property = AnimatorTrack::Property::LocalPosition;
+      track.property = Property::LocalPosition;
     } else if (property == "localScale") {
-      track.property = AnimatorTrack::Property::LocalScale;
+      track.property = Property::LocalScale;
+    } else if (property == "localRotation") {
+      track.property = Property::LocalRotation;
     } else {
-      return fail(aj::member(where, "property"), "must be localPosition or localScale");
+      return fail(aj::member(where, "property"),
+                  "must be localPosition, localScale or localRotation");
     }
     if (keys == nullptr || keys->empty()) {
       return fail(aj::member(where, "keys"), "at least one key is needed");
     }
+    double previous = 0;
     for (std::size_t i = 0; i < keys->size(); ++i) {
       const json& k = (*keys)[i];
       const std::string at = aj::element(aj::member(where, "keys"), i);
       double time = 0;
-      AnimatorTrack::Key key;
-      if (!aj::isObject(k, at, error_) || !aj::requiredNumber(k, "time", time, at, error_)) {
+      Ease ease = Ease::Linear;
+      Vector3 value;
+      if (!aj::isObject(k, at, error_) || !aj::requiredNumber(k, "time", time, at, error_) ||
+          !readEase(k, ease, at, error_)) {
         return false;
       }
-      auto value = k.find("value");
-      if (value == k.end()) {
+      auto found = k.find("value");
+      if (found == k.end()) {
         return fail(aj::member(at, "value"), "is missing");
       }
-      if (!aj::vector3(*value, key.value, aj::member(at, "value"), error_)) {
+      if (!aj::vector3(*found, value, aj::member(at, "value"), error_)) {
         return false;
       }
-      key.time = static_cast<float>(time);
-      if (!track.keys.empty() && key.time < track.keys.back().time) {
+      if (i > 0 && time < previous) {
         return fail(aj::member(at, "time"), "keys must be in time order");
       }
-      track.keys.push_back(key);
+      previous = time;
+      if (track.property == Property::LocalRotation) {
+        track.rotationKeys.push_back({time, Quaternion::Euler(value), ease});
+      } else {
+        track.vectorKeys.push_back({time, value, ease});
+      }
     }
     track.binding = binding(path);
     return true;
   }
 
+  bool readTracks(const json& owner, const std::string& where, std::vector<AnimatorTrack>& out) {
+    const json* tracks = nullptr;
+    if (!aj::optionalArray(owner, "tracks", tracks, where, error_)) {
+      return false;
+    }
+    if (tracks != nullptr) {
+      for (std::size_t i = 0; i < tracks->size(); ++i) {
+        AnimatorTrack track;
+        if (!readTrack((*tracks)[i], aj::element(aj::member(where, "tracks"), i), track)) {
+          return false;
+        }
+        out.push_back(std::move(track));
+      }
+    }
+    return true;
+  }
+
+  bool readBlend(const json& blend, const std::string& where, AnimatorState& state) {
+    std::string parameter;
+    const json* motions = nullptr;
+    if (!aj::isObject(blend, where, error_) ||
+        !aj::requiredString(blend, "parameter", parameter, where, error_) ||
+        !aj::optionalArray(blend, "motions", motions, where, error_)) {
+      return false;
+    }
+    state.blendParameter = out_.findParameter(Animator::parameterId(parameter));
+    if (state.blendParameter < 0 ||
+        out_.parameters_[static_cast<std::size_t>(state.blendParameter)].type !=
+            AnimatorParameterType::Float) {
+      return fail(aj::member(where, "parameter"), "no float parameter named '" + parameter + "'");
+    }
+    if (motions == nullptr || motions->size() < 2) {
+      return fail(aj::member(where, "motions"), "a blend needs at least two motions");
+    }
+    for (std::size_t i = 0; i < motions->size(); ++i) {
+      const json& m = (*motions)[i];
+      const std::string at = aj::element(aj::member(where, "motions"), i);
+      AnimatorMotion motion;
+      double threshold = 0;
+      if (!aj::isObject(m, at, error_) ||
+          !aj::requiredNumber(m, "threshold", threshold, at, error_) ||
+          !aj::optionalNumber(m, "length", motion.length, at, error_) ||
+          !readTracks(m, at, motion.tracks)) {
+        return false;
+      }
+      motion.threshold = static_cast<float>(threshold);
+      if (!(motion.length > 0)) {
+        return fail(aj::member(at, "length"), "must be more than 0 seconds");
+      }
+      if (i > 0 && !(motion.threshold > state.motions.back().threshold)) {
+        return fail(aj::member(at, "threshold"), "thresholds must rise from motion to motion");
+      }
+      state.motions.push_back(std::move(motion));
+    }
+    state.length = state.motions.front().length;
+    return true;
+  }
+
+  // One channel per child property that any motion animates.
+  static void buildChannels(AnimatorState& state) {
+    for (std::size_t m = 0; m < state.motions.size(); ++m) {
+      const auto& tracks = state.motions[m].tracks;
+      for (std::size_t t = 0; t < tracks.size(); ++t) {
+        auto channel = std::find_if(state.channels.begin(), state.channels.end(), [&](auto& c) {
+          return c.binding == tracks[t].binding && c.property == tracks[t].property;
+        });
+        if (channel == state.channels.end()) {
+          state.channels.push_back(
+              {tracks[t].binding, tracks[t].property, std::vector<int>(state.motions.size(), -1)});
+          channel = state.channels.end() - 1;
+        }
+        channel->trackOfMotion[m] = static_cast<int>(t);
+      }
+    }
+  }
+
   bool readState(const json& s, const std::string& where) {
     AnimatorState state;
-    const json* tracks = nullptr;
     if (!aj::isObject(s, where, error_) ||
         !aj::requiredString(s, "name", state.name, where, error_) ||
         !aj::optionalNumber(s, "length", state.length, where, error_) ||
         !aj::optionalNumber(s, "speed", state.speed, where, error_) ||
         !aj::optionalBool(s, "loop", state.loop, where, error_) ||
         !readPaths(s, "activate", state.activate, where) ||
-        !readPaths(s, "deactivate", state.deactivate, where) ||
-        !aj::optionalArray(s, "tracks", tracks, where, error_)) {
+        !readPaths(s, "deactivate", state.deactivate, where)) {
       return false;
     }
     if (!(state.length > 0)) {
@@ -269,15 +354,22 @@ class AnimatorControllerReader {
     if (out_.findState(state.name) >= 0) {
       return fail(aj::member(where, "name"), "state '" + state.name + "' is declared twice");
     }
-    if (tracks != nullptr) {
-      for (std::size_t i = 0; i < tracks->size(); ++i) {
-        AnimatorTrack track;
-        if (!readTrack((*tracks)[i], aj::element(aj::member(where, "tracks"), i), track)) {
-          return false;
-        }
-        state.tracks.push_back(std::move(track));
+    if (auto blend = s.find("blend"); blend != s.end()) {
+      if (s.contains("tracks") || s.contains("length")) {
+        return fail(where, "a blend state takes its tracks and length from its motions");
       }
+      if (!readBlend(*blend, aj::member(where, "blend"), state)) {
+        return false;
+      }
+    } else {
+      AnimatorMotion motion;
+      motion.length = state.length;
+      if (!readTracks(s, where, motion.tracks)) {
+        return false;
+      }
+      state.motions.push_back(std::move(motion));
     }
+    buildChannels(state);
     out_.states_.push_back(std::move(state));
     return true;
   }
@@ -381,20 +473,6 @@ class AnimatorControllerReader {
   AnimatorController& out_;
   std::string& error_;
 };
-
-Vector3 AnimatorTrack::sample(float time) const {
-  if (time <= keys.front().time) {
-    return keys.front().value;
-  }
-  for (std::size_t i = 1; i < keys.size(); ++i) {
-    const Key& b = keys[i];
-    if (time < b.time) {
-      const Key& a = keys[i - 1];
-      return Vector3::LerpUnclamped(a.value, b.value, (time - a.time) / (b.time - a.time));
-    }
-  }
-  return keys.back().value;
-}
 
 std::shared_ptr<const AnimatorController> AnimatorController::parse(std::string name,
                                                                     const json& data,

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/animation/keyframes.h"
 #include "platform/engine/math/vector.h"
 
 namespace engine {
@@ -40,45 +41,48 @@ struct AnimatorTransition {
   std::vector<AnimatorCondition> conditions;
 };
 
-// A child's local position or scale over a state's time; keys are in seconds of state time.
+// A child's local position, scale or rotation over a motion's time; keys are in seconds of
+// motion time. Rotation keys are written as Euler degrees and sampled by slerp.
 struct AnimatorTrack {
-  enum class Property : std::uint8_t { LocalPosition, LocalScale };
-  struct Key {
-    float time = 0;
-    Vector3 value;
-  };
+  enum class Property : std::uint8_t { LocalPosition, LocalScale, LocalRotation };
   int binding = 0;  // index into AnimatorController::bindingPaths()
   Property property = Property::LocalPosition;
-  std::vector<Key> keys;
+  std::vector<Keyframe<Vector3>> vectorKeys;       // position or scale
+  std::vector<Keyframe<Quaternion>> rotationKeys;  // rotation
+};
 
-  Vector3 sample(float time) const;
+// One clip of tracks. A plain state has one; a blend state one per threshold.
+struct AnimatorMotion {
+  float threshold = 0;  // the blend parameter's value at which only this motion plays
+  float length = 1;     // seconds
+  std::vector<AnimatorTrack> tracks;
+};
+
+// What one child property takes from each motion: the index of its track there, or -1.
+struct AnimatorChannel {
+  int binding = 0;
+  AnimatorTrack::Property property = AnimatorTrack::Property::LocalPosition;
+  std::vector<int> trackOfMotion;
 };
 
 struct AnimatorState {
   std::string name;
-  float length = 1;  // seconds
+  float length = 1;  // seconds; a blend state's first motion's length
   float speed = 1;
   bool loop = false;
   // Objects switched when the state is entered (indices into bindingPaths()).
   std::vector<int> activate;
   std::vector<int> deactivate;
-  std::vector<AnimatorTrack> tracks;
+  // A 1-D blend state mixes the two motions whose thresholds enclose this float parameter
+  // (index into AnimatorController::parameters()); -1 for a plain state with one motion.
+  int blendParameter = -1;
+  std::vector<AnimatorMotion> motions;  // thresholds ascending
+  std::vector<AnimatorChannel> channels;
   std::vector<AnimatorTransition> transitions;
 };
 
-// A state machine read from data/animators/<name>.json:
-//   { "parameters": [ {"name": "set", "type": "bool"|"int"|"float"|"trigger", "default": v} ],
-//     "defaultState": "Open",                       (the first state when absent)
-//     "states": [ { "name": "Open", "length": 0.5, "speed": 1, "loop": false,
-//                   "activate": ["Body"], "deactivate": ["Hint"],
-//                   "tracks": [ {"path": "Body", "property": "localScale"|"localPosition",
-//                                "keys": [ {"time": 0, "value": [0,0,0]}, ... ]} ] } ],
-//     "transitions": [ { "from": "Open" | "any", "to": "Close", "exitTime": 1.0,
-//                        "canTransitionToSelf": false,
-//                        "conditions": [ {"parameter": "set", "mode": "true"|"false"|
-//                                         "equals"|"notEquals"|"greater"|"less"|"trigger",
-//                                         "value": 3} ] } ] }
-// Paths are relative to the animator's object; "" is the object itself.
+// A state machine read from data/animators/<name>.json; docs/timelines-and-animators.md gives the
+// format. Paths are relative to the animator's object; "" is the object itself.
 class AnimatorController {
  public:
   // Cached by name; null (after one log line) when the file is missing or malformed.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/paths.h"
+#include "platform/engine/ui/hex_color.h"
 
 namespace engine::asset_json {
 namespace {
@@ -118,6 +119,26 @@ bool vector3(const json& value, Vector3& out, std::string_view where, std::strin
   }
   out = Vector3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
   return true;
+}
+
+bool color(const json& value, Color& out, std::string_view where, std::string& error) {
+  if (value.is_string() && parseHexColor(value.get_ref<const std::string&>(), out)) {
+    return true;
+  }
+  if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
+    float channels[4] = {0, 0, 0, 1};
+    bool ok = true;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      ok = ok && value[i].is_number() && value[i].get<float>() >= 0 && value[i].get<float>() <= 1;
+      channels[i] = ok ? value[i].get<float>() : 0;
+    }
+    if (ok) {
+      out = Color{channels[0], channels[1], channels[2], channels[3]};
+      return true;
+    }
+  }
+  error = std::string(where) + ": must be \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)] in 0..1";
+  return false;
 }
 
 bool isObject(const json& value, std::string_view where, std::string& error) {

@@ -34,6 +34,8 @@ bool optionalArray(const nlohmann::json& object, std::string_view key, const nlo
                    std::string_view where, std::string& error);
 // Three numbers, [x, y, z].
 bool vector3(const nlohmann::json& value, Vector3& out, std::string_view where, std::string& error);
+// "#RRGGBB", "#RRGGBBAA", or [r, g, b] / [r, g, b, a] in 0..1.
+bool color(const nlohmann::json& value, Color& out, std::string_view where, std::string& error);
 bool isObject(const nlohmann::json& value, std::string_view where, std::string& error);
 
 std::string member(std::string_view where, std::string_view key);

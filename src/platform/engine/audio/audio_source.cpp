@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/math/mathf.h"
@@ -211,5 +212,28 @@ void AudioListener::OnEnable() {
 void AudioListener::OnDisable() {
   std::erase(enabledListeners(), this);
 }
+
+ENGINE_DESCRIBE(AudioSource) {
+  c.property(ENGINE_MEMBER(clip), &AudioSource::setClip)
+      .property(ENGINE_MEMBER(volume), &AudioSource::setVolume)
+      .property(ENGINE_MEMBER(pitch), &AudioSource::setPitch)
+      .property(ENGINE_MEMBER(spatialBlend), &AudioSource::setSpatialBlend)
+      .property(ENGINE_MEMBER(loop), &AudioSource::setLoop)
+      .property(ENGINE_MEMBER(playOnAwake), &AudioSource::setPlayOnAwake)
+      .property(ENGINE_MEMBER(mute), &AudioSource::setMute)
+      .property(ENGINE_MEMBER(minDistance), &AudioSource::setMinDistance)
+      .property(ENGINE_MEMBER(maxDistance), &AudioSource::setMaxDistance)
+      .property(ENGINE_MEMBER(rolloffMode), &AudioSource::setRolloffMode)
+      .property(ENGINE_MEMBER(dopplerLevel), &AudioSource::setDopplerLevel)
+      .property(ENGINE_MEMBER(bypassEffects), &AudioSource::setBypassEffects)
+      .property(ENGINE_MEMBER(bypassListenerEffects), &AudioSource::setBypassListenerEffects)
+      .property(ENGINE_MEMBER(bypassReverbZones), &AudioSource::setBypassReverbZones)
+      .operation(ENGINE_MEMBER(Play))
+      .operation(ENGINE_MEMBER(Stop))
+      .operation(ENGINE_MEMBER(Pause))
+      .operation(ENGINE_MEMBER(UnPause));
+}
+
+ENGINE_DESCRIBE(AudioListener) {}
 
 }  // namespace engine

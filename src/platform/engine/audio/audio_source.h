@@ -7,6 +7,7 @@
 
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/lifecycle.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ struct AudioVoice {
 // plays its clip when playOnAwake is set. The mixer reads voices() of the playing sources.
 class AudioSource final : public Component {
  public:
+  ENGINE_CLASS(AudioSource);
   AudioSource();
   ~AudioSource() override;
 
@@ -124,6 +126,7 @@ class AudioSource final : public Component {
 // the one in use.
 class AudioListener final : public Component {
  public:
+  ENGINE_CLASS(AudioListener);
   ~AudioListener() override;
 
   static AudioListener* active();
@@ -134,11 +137,5 @@ class AudioListener final : public Component {
   void OnEnable() override;
   void OnDisable() override;
 };
-
-// Declares AudioSource and AudioListener with their scene-file fields: clip (name under
-// data/sounds), volume, pitch, spatialBlend, loop, playOnAwake, mute, minDistance, maxDistance,
-// rolloffMode ("Logarithmic" or "Linear"), dopplerLevel and the three bypass flags; operations
-// Play, Stop, Pause, UnPause.
-void registerAudioComponents();
 
 }  // namespace engine

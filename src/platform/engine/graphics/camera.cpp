@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/graphics/graphics_fields.h"
 #include "platform/engine/log.h"
 #include "platform/engine/math/mathf.h"
 #include "platform/engine/ui/ui_screen.h"
@@ -102,6 +103,16 @@ void Camera::OnEnable() {
 void Camera::OnDisable() {
   auto& cameras = enabledCameras();
   cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
+}
+
+ENGINE_DESCRIBE(Camera) {
+  c.property(ENGINE_MEMBER(fieldOfView), &Camera::setFieldOfView)
+      .property(ENGINE_MEMBER(farClipPlane), &Camera::setFarClipPlane)
+      .property(ENGINE_MEMBER(nearClipPlane), &Camera::setNearClipPlane)
+      .property(ENGINE_MEMBER(depth), &Camera::setDepth)
+      .property(ENGINE_MEMBER(clearFlags), &Camera::setClearFlags)
+      .property(ENGINE_MEMBER(backgroundColor), &Camera::setBackgroundColor)
+      .property(ENGINE_MEMBER(cullingMask), &Camera::setCullingMask);
 }
 
 }  // namespace engine

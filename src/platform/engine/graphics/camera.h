@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/graphics/ray.h"
 #include "platform/engine/math/matrix.h"
 #include "platform/engine/math/vector.h"
@@ -23,6 +24,7 @@ enum class CameraClearFlags : std::uint8_t {
 // "MainCamera" is the main camera.
 class Camera final : public Component {
  public:
+  ENGINE_CLASS(Camera);
   static constexpr const char* kMainCameraTag = "MainCamera";
 
   // Vertical field of view in degrees, kept in [1, 179].

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/graphics/graphics_fields.h"
 #include "platform/engine/log.h"
 #include "platform/engine/math/mathf.h"
 
@@ -43,6 +44,11 @@ void ColorGrading::OnEnable() {
 void ColorGrading::OnDisable() {
   auto& gradings = enabledGradings();
   gradings.erase(std::remove(gradings.begin(), gradings.end(), this), gradings.end());
+}
+
+ENGINE_DESCRIBE(ColorGrading) {
+  c.property(ENGINE_MEMBER(saturation), &ColorGrading::setSaturation)
+      .operation("set_saturation", &ColorGrading::setSaturation);
 }
 
 }  // namespace engine

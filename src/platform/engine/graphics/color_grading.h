@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 
 namespace engine {
 
@@ -8,6 +9,7 @@ namespace engine {
 // 100 (twice as saturated). The first enabled one applies to the frame.
 class ColorGrading final : public Component {
  public:
+  ENGINE_CLASS(ColorGrading);
   float saturation() const { return saturation_; }
   // Kept in [-100, 100]; NaN is logged and ignored.
   void setSaturation(float saturation);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/engine/graphics/graphics_fields.h"
+
 namespace engine {
 namespace {
 
@@ -56,6 +58,16 @@ void RenderSettings::OnEnable() {
 
 void RenderSettings::OnDisable() {
   removeFrom(enabledSettings(), this);
+}
+
+ENGINE_DESCRIBE(Light) {
+  c.property(ENGINE_MEMBER(type), &Light::setType)
+      .property(ENGINE_MEMBER(color), &Light::setColor)
+      .property(ENGINE_MEMBER(intensity), &Light::setIntensity);
+}
+
+ENGINE_DESCRIBE(RenderSettings) {
+  c.property(ENGINE_MEMBER(ambientLight), &RenderSettings::setAmbientLight);
 }
 
 }  // namespace engine

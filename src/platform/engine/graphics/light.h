@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ enum class LightType : std::uint8_t { Directional };
 // the first enabled one, together with the ambient light of RenderSettings.
 class Light final : public Component {
  public:
+  ENGINE_CLASS(Light);
   LightType type() const { return type_; }
   void setType(LightType type) { type_ = type; }
   Color color() const { return color_; }
@@ -37,6 +39,7 @@ class Light final : public Component {
 // a dim grey.
 class RenderSettings final : public Component {
  public:
+  ENGINE_CLASS(RenderSettings);
   static constexpr Color kDefaultAmbientLight{0.25f, 0.25f, 0.27f, 1};
 
   Color ambientLight() const { return ambientLight_; }

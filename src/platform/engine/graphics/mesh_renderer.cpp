@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/engine/graphics/graphics_fields.h"
+
 namespace engine {
 namespace {
 
@@ -31,6 +33,11 @@ void MeshRenderer::OnDisable() {
   renderers[index]->slot_ = slot_;
   renderers.pop_back();
   slot_ = -1;
+}
+
+ENGINE_DESCRIBE(MeshRenderer) {
+  c.property(ENGINE_MEMBER(mesh), &MeshRenderer::setMesh)
+      .property(ENGINE_MEMBER(material), &MeshRenderer::setMaterial);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/graphics/material.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ enum class PrimitiveType : std::uint8_t {
 // Draws its object as a primitive with a material while it is enabled and its object is active.
 class MeshRenderer final : public Component {
  public:
+  ENGINE_CLASS(MeshRenderer);
   PrimitiveType mesh() const { return mesh_; }
   void setMesh(PrimitiveType mesh) { mesh_ = mesh; }
   // Null draws in plain white.

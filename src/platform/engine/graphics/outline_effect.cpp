@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/graphics/graphics_fields.h"
 #include "platform/engine/math/mathf.h"
 
 namespace engine {
@@ -49,6 +50,11 @@ void OutlineEffect::OnEnable() {
 void OutlineEffect::OnDisable() {
   auto& effects = enabledEffects();
   effects.erase(std::remove(effects.begin(), effects.end(), this), effects.end());
+}
+
+ENGINE_DESCRIBE(OutlineEffect) {
+  c.property(ENGINE_MEMBER(lineColor), &OutlineEffect::setLineColor)
+      .property(ENGINE_MEMBER(lineWidth), &OutlineEffect::setLineWidth);
 }
 
 }  // namespace engine

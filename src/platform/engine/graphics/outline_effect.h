@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
 
@@ -15,6 +16,7 @@ class GameObject;
 // added to it (and of their children), seen through anything in front of them.
 class OutlineEffect final : public Component {
  public:
+  ENGINE_CLASS(OutlineEffect);
   Color lineColor() const { return lineColor_; }
   void setLineColor(Color color) { lineColor_ = color; }
   // Screen pixels, kept in [0, 32].

@@ -158,6 +158,9 @@ inline constexpr std::string_view kGrenade = "Grenade";
 inline constexpr std::string_view kSwitchWeapon = "Switch Weapon";
 inline constexpr std::string_view kHealthKit = "Health Kit";
 inline constexpr std::string_view kEagleVision = "Eagle Vision";
+// A controller's D-pad as a pair of axes, for moving the focus in menus.
+inline constexpr std::string_view kNavigateHorizontal = "Navigate Horizontal";
+inline constexpr std::string_view kNavigateVertical = "Navigate Vertical";
 inline constexpr std::string_view kSwitchView = "Switch View";
 }  // namespace InputNames
 

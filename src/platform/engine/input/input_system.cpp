@@ -18,6 +18,10 @@ void InputSystem::runStage(FrameStage stage) {
   }
   Input::feed().commitFrame(engine_.clock().unscaledDeltaTime());
   pointer_.process(Input::touches());
+  if (Input::touchCount() > 0) {
+    navigator_.pointerUsed();
+  }
+  navigator_.process();
 }
 
 }  // namespace engine

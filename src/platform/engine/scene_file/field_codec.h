@@ -25,8 +25,8 @@
 //   messages name the part.
 // - References to objects are resolved in context.defer(), which runs after every object of the
 //   file has been made (forward references work).
-// - The codec's header must be included where the class is declared to the registry
-//   (ClassBuilder::field / ::property instantiate the codec).
+// - The codec's header must be included where the class is described (ENGINE_DESCRIBE:
+//   ClassBuilder::field / ::property instantiate the codec).
 //
 // Enums list their names through EnumCodec (below).
 

@@ -17,10 +17,14 @@ GameObject* ObjectBuilder::add(const SceneDocument::ObjectEntry& entry, Scene& s
       parent != nullptr ? parent->addChild(entry.name) : scene.createRoot(entry.name);
   object.setActive(false);
   roots_.push_back(Root{&object, entry.active});
+  path_.clear();
   return make(entry, object) ? &object : nullptr;
 }
 
 bool ObjectBuilder::make(const SceneDocument::ObjectEntry& entry, GameObject& object) {
+  const std::size_t parentEnd = path_.size();
+  path_ += '/';
+  path_ += entry.name;
   object.setTag(entry.tag);
   object.setLayer(entry.layer);
   Transform& transform = object.transform();
@@ -33,13 +37,13 @@ bool ObjectBuilder::make(const SceneDocument::ObjectEntry& entry, GameObject& ob
   for (const SceneDocument::ComponentEntry& componentEntry : entry.components) {
     Component* component = object.addComponent(*componentEntry.componentClass);
     if (component == nullptr) {
-      context_.setObject(entry.path);
+      context_.setObject(path_);
       context_.setField("");
       return context_.fail("component class \"" + componentEntry.componentClass->name() +
                            "\" cannot be made from a file");
     }
     component->setEnabled(componentEntry.enabled);
-    if (!readFields(entry, componentEntry, *component)) {
+    if (!readFields(componentEntry, *component)) {
       return false;
     }
   }
@@ -50,18 +54,17 @@ bool ObjectBuilder::make(const SceneDocument::ObjectEntry& entry, GameObject& ob
       return false;
     }
   }
+  path_.resize(parentEnd);
   return true;
 }
 
-bool ObjectBuilder::readFields(const SceneDocument::ObjectEntry& entry,
-                               const SceneDocument::ComponentEntry& componentEntry,
+bool ObjectBuilder::readFields(const SceneDocument::ComponentEntry& componentEntry,
                                Component& component) {
   const ComponentClass& componentClass = *componentEntry.componentClass;
   for (const SceneDocument::FieldEntry& field : componentEntry.fields) {
     context_.setFile(field.file->label);
-    context_.setObject(entry.path, field.root >= 0
-                                       ? instanceRoots_[static_cast<std::size_t>(field.root)]
-                                       : nullptr);
+    context_.setObject(
+        path_, field.root >= 0 ? instanceRoots_[static_cast<std::size_t>(field.root)] : nullptr);
     context_.setField(componentClass.name() + "." + field.name);
     const FieldInfo* info = componentClass.findField(field.name);
     if (info == nullptr) {

@@ -38,12 +38,13 @@ class ObjectBuilder {
   };
 
   bool make(const SceneDocument::ObjectEntry& entry, GameObject& object);
-  bool readFields(const SceneDocument::ObjectEntry& entry,
-                  const SceneDocument::ComponentEntry& componentEntry, Component& component);
+  bool readFields(const SceneDocument::ComponentEntry& componentEntry, Component& component);
 
   FieldReadContext context_;
   std::vector<GameObject*> instanceRoots_;
   std::vector<Root> roots_;
+  // The path of the object being made, for messages; grows and shrinks with the nesting.
+  std::string path_;
 };
 
 }  // namespace engine

@@ -45,8 +45,6 @@ struct SceneDocument final : PreparedScene {
     Vector3 scale{1, 1, 1};
     std::vector<ComponentEntry> components;
     std::vector<ObjectEntry> children;
-    // Path in the file being loaded, for messages.
-    std::string path;
     // The prefab instances this object is the root of (a prefab whose root is itself a prefab
     // instance gives two).
     std::vector<int> instances;

@@ -1,6 +1,9 @@
 #include "platform/engine/scene_file/scene_file_reader.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <span>
 
 #include "platform/engine/component_class.h"
 #include "platform/engine/paths.h"
@@ -11,6 +14,11 @@ namespace engine {
 namespace {
 
 constexpr int kLayerCount = 32;
+// The parser itself is iterative, but copying, describing and reading the values recurse, and
+// so do the object builder and the hierarchy: deeper files are refused before they are parsed.
+constexpr int kMaxJsonDepth = 256;
+// Also bounds a chain of prefabs, which no single file shows.
+constexpr int kMaxObjectDepth = 100;
 
 bool validObjectName(std::string_view name) {
   return !name.empty() && name.find('/') == std::string_view::npos;
@@ -35,21 +43,76 @@ std::string describeParseError(const std::exception& error) {
   return "malformed JSON: " + std::string(text);
 }
 
-// The object at a path of names below `root` ("Gun/Muzzle"), first match at each step.
-SceneDocument::ObjectEntry* findEntry(SceneDocument::ObjectEntry& root, std::string_view path) {
-  SceneDocument::ObjectEntry* at = &root;
-  while (at != nullptr && !path.empty()) {
+// "line 3, column 5" of the first bracket that opens a level deeper than kMaxJsonDepth.
+std::optional<std::string> findTooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  std::size_t line = 1;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) {
+        return "line " + std::to_string(line) + ", column " + std::to_string(i - lineStart + 1);
+      }
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+    if (c == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  }
+  return std::nullopt;
+}
+
+// The child indices that lead from `root` to the object at a path of names ("Gun/Muzzle"),
+// first match at each step. False when there is none.
+bool findIndices(const SceneDocument::ObjectEntry& root, std::string_view path,
+                 std::vector<std::size_t>& out) {
+  out.clear();
+  const SceneDocument::ObjectEntry* at = &root;
+  while (!path.empty()) {
     const std::size_t slash = path.find('/');
     const std::string_view name = path.substr(0, slash);
     path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     auto it = std::find_if(at->children.begin(), at->children.end(),
                            [&](const auto& child) { return child.name == name; });
-    at = it != at->children.end() ? &*it : nullptr;
-    if (slash != std::string_view::npos && path.empty()) {
-      at = nullptr;
+    if (it == at->children.end() || (slash != std::string_view::npos && path.empty())) {
+      return false;
+    }
+    out.push_back(static_cast<std::size_t>(it - at->children.begin()));
+    at = &*it;
+  }
+  return true;
+}
+
+SceneDocument::ObjectEntry& entryAt(SceneDocument::ObjectEntry& root,
+                                    std::span<const std::size_t> indices) {
+  SceneDocument::ObjectEntry* at = &root;
+  for (std::size_t index : indices) {
+    at = &at->children[index];
+  }
+  return *at;
+}
+
+// The keys of an override that are not component classes.
+bool isObjectKey(std::string_view key) {
+  for (std::string_view own :
+       {"name", "tag", "layer", "active", "transform", "components", "children"}) {
+    if (key == own) {
+      return true;
     }
   }
-  return at;
+  return false;
 }
 
 }  // namespace
@@ -60,6 +123,8 @@ SceneFileReader::SceneFileReader(std::filesystem::path dataDir)
 void SceneFileReader::begin() {
   prefabs_.clear();
   prefabStack_.clear();
+  path_.clear();
+  depth_ = 0;
   context_.setFile("");
   context_.setObject("");
   context_.setField("");
@@ -75,9 +140,14 @@ bool SceneFileReader::parseFile(const std::filesystem::path& path, Json& out) {
   if (!read.ok()) {
     return context_.fail(read.error);
   }
+  if (const std::optional<std::string> where = findTooDeep(read.contents)) {
+    return context_.fail("JSON nested deeper than " + std::to_string(kMaxJsonDepth) +
+                         " levels at " + *where);
+  }
   try {
     out = Json::parse(read.contents);
-  } catch (const Json::parse_error& error) {
+  } catch (const Json::exception& error) {
+    // Not only syntax: a number beyond a double's range is an out_of_range error.
     return context_.fail(describeParseError(error));
   }
   return true;
@@ -120,7 +190,7 @@ std::unique_ptr<SceneDocument> SceneFileReader::readScene(const std::string& fil
     context_.expected("an array", nlohmann::json(*objects));
     return nullptr;
   }
-  const Place place{&file, -1, ""};
+  const Place place{&file, -1};
   document->objects.resize(objects->size());
   for (std::size_t i = 0; i < objects->size(); ++i) {
     const std::string slot = "objects[" + std::to_string(i) + "]";
@@ -152,7 +222,7 @@ std::unique_ptr<SceneDocument> SceneFileReader::readPrefab(const std::string& na
   prefabStack_.push_back(name);
   document->objects.resize(1);
   ObjectEntry& root = document->objects.front();
-  if (!readObject(prefab->root, Place{prefab->file, instance, ""}, "", &rootName, root)) {
+  if (!readObject(prefab->root, Place{prefab->file, instance}, "", &rootName, root)) {
     return nullptr;
   }
   root.instances.push_back(instance);
@@ -188,15 +258,30 @@ const SceneFileReader::PrefabFile* SceneFileReader::loadPrefab(const std::string
 bool SceneFileReader::readObject(const Json& value, const Place& place, const std::string& slot,
                                  const std::string* rename, ObjectEntry& out) {
   context_.setFile(place.file->label);
-  context_.setObject(place.parentPath);
+  context_.setObject(path_);
   context_.setField(slot);
   if (!value.is_object()) {
     return context_.expected("an object", nlohmann::json(value));
   }
-  if (value.contains("prefab")) {
-    return readInstance(value, place, rename, out);
+  if (depth_ == kMaxObjectDepth) {
+    return context_.fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) +
+                         " levels");
   }
-  return readPlainObject(value, place, rename, out);
+  const std::size_t parentEnd = path_.size();
+  ++depth_;
+  const bool ok = value.contains("prefab") ? readInstance(value, place, rename, out)
+                                           : readPlainObject(value, place, rename, out);
+  --depth_;
+  path_.resize(parentEnd);
+  return ok;
+}
+
+void SceneFileReader::enterObject(std::size_t parentEnd, std::string_view name) {
+  path_.resize(parentEnd);
+  path_ += '/';
+  path_ += name;
+  context_.setObject(path_);
+  context_.setField("");
 }
 
 bool SceneFileReader::readName(const Json& value, std::string& out) {
@@ -210,14 +295,10 @@ bool SceneFileReader::readName(const Json& value, std::string& out) {
 
 bool SceneFileReader::readPlainObject(const Json& value, const Place& place,
                                       const std::string* rename, ObjectEntry& out) {
-  auto enter = [&](std::string name) {
-    out.name = std::move(name);
-    out.path = place.parentPath + "/" + out.name;
-    context_.setObject(out.path);
-    context_.setField("");
-  };
+  const std::size_t parentEnd = path_.size();
   if (rename != nullptr) {
-    enter(*rename);
+    out.name = *rename;
+    enterObject(parentEnd, out.name);
   }
   if (const auto name = value.find("name"); name != value.end()) {
     std::string own;
@@ -225,7 +306,8 @@ bool SceneFileReader::readPlainObject(const Json& value, const Place& place,
       return false;
     }
     if (rename == nullptr) {
-      enter(std::move(own));
+      out.name = std::move(own);
+      enterObject(parentEnd, out.name);
     }
   } else if (rename == nullptr) {
     return context_.fail("missing \"name\"");
@@ -237,6 +319,10 @@ bool SceneFileReader::readPlainObject(const Json& value, const Place& place,
   if (!readProperties(value, out)) {
     return false;
   }
+  return readAdditions(value, place, out);
+}
+
+bool SceneFileReader::readAdditions(const Json& value, const Place& place, ObjectEntry& out) {
   if (const auto components = value.find("components"); components != value.end()) {
     if (!components->is_array()) {
       context_.setField("components");
@@ -254,15 +340,16 @@ bool SceneFileReader::readPlainObject(const Json& value, const Place& place,
       context_.setField("children");
       return context_.expected("an array", nlohmann::json(*children));
     }
-    const Place inside{place.file, place.root, out.path};
-    out.children.resize(children->size());
     for (std::size_t i = 0; i < children->size(); ++i) {
       const std::string childSlot = "children[" + std::to_string(i) + "]";
-      if (!readObject((*children)[i], inside, childSlot, nullptr, out.children[i])) {
+      // Reading a child touches only its own entry, so back() stays valid meanwhile.
+      out.children.emplace_back();
+      if (!readObject((*children)[i], place, childSlot, nullptr, out.children.back())) {
         return false;
       }
     }
   }
+  context_.setField("");
   return true;
 }
 
@@ -285,10 +372,10 @@ bool SceneFileReader::readInstance(const Json& value, const Place& place, const 
     return false;
   }
   std::string instanceName = rename != nullptr ? *rename : givenName;
-  out.path = place.parentPath + "/" + (instanceName.empty() ? prefab : instanceName);
-  context_.setObject(out.path);
-  context_.setField("");
-  if (!checkKeys(value, {"prefab", "name", "tag", "layer", "active", "transform", "overrides"})) {
+  const std::size_t parentEnd = path_.size();
+  enterObject(parentEnd, instanceName.empty() ? prefab : instanceName);
+  if (!checkKeys(value, {"prefab", "name", "tag", "layer", "active", "transform", "components",
+                         "children", "overrides", "remove"})) {
     return false;
   }
   if (auto cycle = std::find(prefabStack_.begin(), prefabStack_.end(), prefab);
@@ -311,23 +398,19 @@ bool SceneFileReader::readInstance(const Json& value, const Place& place, const 
   }
   const int instance = document_->instanceCount++;
   prefabStack_.push_back(prefab);
-  const bool ok =
-      readObject(file->root, Place{file->file, instance, place.parentPath}, "", &instanceName, out);
+  path_.resize(parentEnd);
+  // The prefab's root is this same object, not a level below it.
+  --depth_;
+  const bool ok = readObject(file->root, Place{file->file, instance}, "", &instanceName, out);
+  ++depth_;
   prefabStack_.pop_back();
   if (!ok) {
     return false;
   }
   out.instances.push_back(instance);
   context_.setFile(place.file->label);
-  context_.setObject(out.path);
-  context_.setField("");
-  if (!readProperties(value, out)) {
-    return false;
-  }
-  if (const auto overrides = value.find("overrides"); overrides != value.end()) {
-    return readOverrides(*overrides, place, prefab, out);
-  }
-  return true;
+  enterObject(parentEnd, instanceName);
+  return readInstanceChanges(value, place, prefab, out);
 }
 
 template <class T>
@@ -426,61 +509,158 @@ bool SceneFileReader::readComponent(const Json& value, const Place& place, Objec
   return true;
 }
 
-bool SceneFileReader::readOverrides(const Json& value, const Place& place,
-                                    const std::string& prefab, ObjectEntry& instance) {
-  context_.setField("overrides");
-  if (!value.is_object()) {
-    return context_.expected("an object of object paths", nlohmann::json(value));
+bool SceneFileReader::readInstanceChanges(const Json& value, const Place& place,
+                                          const std::string& prefab, ObjectEntry& instance) {
+  // Paths name objects as the prefab has them, so every target is found before anything changes;
+  // additions go after the existing children, so the indices found stay right.
+  struct Target {
+    std::string path;
+    ObjectIndices indices;
+    const Json* changes = nullptr;
+  };
+  const std::string instancePath = path_;
+  auto find = [&](const std::string& path, ObjectIndices& out) {
+    return findIndices(instance, path, out) ||
+           context_.fail("no object \"" + path + "\" in prefab " + prefab);
+  };
+  std::vector<Target> overrides;
+  if (const auto given = value.find("overrides"); given != value.end()) {
+    context_.setField("overrides");
+    if (!given->is_object()) {
+      return context_.expected("an object of object paths", nlohmann::json(*given));
+    }
+    for (const auto& [path, changes] : given->items()) {
+      Target target{path, {}, &changes};
+      if (!find(path, target.indices)) {
+        return false;
+      }
+      overrides.push_back(std::move(target));
+    }
   }
-  for (const auto& [path, classes] : value.items()) {
-    ObjectEntry* target = findEntry(instance, path);
-    if (target == nullptr) {
-      return context_.fail("no object \"" + path + "\" in prefab " + prefab);
+  std::vector<ObjectIndices> removals;
+  if (const auto given = value.find("remove"); given != value.end()) {
+    context_.setField("remove");
+    if (!given->is_array()) {
+      return context_.expected("an array of object paths", nlohmann::json(*given));
     }
-    context_.setObject(target->path);
-    if (!classes.is_object()) {
-      return context_.expected("an object of component classes", nlohmann::json(classes));
-    }
-    for (const auto& [className, fields] : classes.items()) {
-      context_.setField("overrides");
-      const ComponentClass* componentClass = ComponentRegistry::instance().find(className);
-      if (componentClass == nullptr) {
-        return context_.fail("unknown component class \"" + className + "\"");
-      }
-      auto entry = std::find_if(target->components.begin(), target->components.end(),
-                                [&](const auto& c) { return c.componentClass == componentClass; });
-      if (entry == target->components.end()) {
-        return context_.fail("no " + className + " component to override");
-      }
-      if (!fields.is_object()) {
-        context_.setField(className);
-        return context_.expected("an object of fields", nlohmann::json(fields));
-      }
-      for (const auto& [key, field] : fields.items()) {
-        context_.setField(className + "." + key);
-        if (key == "enabled") {
-          if (!FieldCodec<bool>::read(entry->enabled, nlohmann::json(field), context_)) {
-            return false;
-          }
-          continue;
+    for (std::size_t i = 0; i < given->size(); ++i) {
+      const Json& path = (*given)[i];
+      const bool ok = context_.element(i, [&] {
+        if (!path.is_string() || path.get_ref<const std::string&>().empty()) {
+          return context_.expected("the path of an object inside the prefab", nlohmann::json(path));
         }
-        if (componentClass->findField(key) == nullptr) {
-          return context_.fail("unknown field");
+        ObjectIndices indices;
+        if (!find(path.get<std::string>(), indices)) {
+          return false;
         }
-        SceneDocument::FieldEntry replacement{key, nlohmann::json(field), place.file, place.root};
-        auto existing = std::find_if(entry->fields.begin(), entry->fields.end(),
-                                     [&](const auto& f) { return f.name == key; });
-        if (existing != entry->fields.end()) {
-          *existing = std::move(replacement);
-        } else {
-          entry->fields.push_back(std::move(replacement));
+        if (std::find(removals.begin(), removals.end(), indices) != removals.end()) {
+          return context_.fail("\"" + path.get<std::string>() + "\" is removed twice");
         }
+        removals.push_back(std::move(indices));
+        return true;
+      });
+      if (!ok) {
+        return false;
       }
     }
-    context_.setObject(instance.path);
   }
+  for (const Target& target : overrides) {
+    for (const ObjectIndices& removed : removals) {
+      if (target.indices.size() >= removed.size() &&
+          std::equal(removed.begin(), removed.end(), target.indices.begin())) {
+        context_.setField("overrides");
+        return context_.fail("\"" + target.path + "\" is changed and removed");
+      }
+    }
+  }
+  if (!readProperties(value, instance) || !readAdditions(value, place, instance)) {
+    return false;
+  }
+  for (const Target& target : overrides) {
+    path_ = instancePath;
+    if (!target.path.empty()) {
+      path_ += '/';
+      path_ += target.path;
+    }
+    context_.setObject(path_);
+    if (!readOverride(*target.changes, place, entryAt(instance, target.indices),
+                      target.path.empty())) {
+      return false;
+    }
+  }
+  path_ = instancePath;
+  // Later siblings and descendants first, so each index still points where it did.
+  std::sort(removals.begin(), removals.end(), std::greater<>());
+  for (const ObjectIndices& removed : removals) {
+    ObjectEntry& parent = entryAt(instance, {removed.begin(), removed.end() - 1});
+    parent.children.erase(parent.children.begin() + static_cast<std::ptrdiff_t>(removed.back()));
+  }
+  context_.setObject(path_);
   context_.setField("");
   return true;
+}
+
+bool SceneFileReader::readOverride(const Json& changes, const Place& place, ObjectEntry& target,
+                                   bool isRoot) {
+  context_.setField("overrides");
+  if (!changes.is_object()) {
+    return context_.expected("an object of properties and component classes",
+                             nlohmann::json(changes));
+  }
+  if (!readProperties(changes, target)) {
+    return false;
+  }
+  if (const auto name = changes.find("name"); name != changes.end()) {
+    if (isRoot) {
+      return context_.member(
+          "name", [&] { return context_.fail("an instance is renamed by its own \"name\""); });
+    }
+    if (!readName(*name, target.name)) {
+      return false;
+    }
+  }
+  for (const auto& [className, fields] : changes.items()) {
+    if (isObjectKey(className)) {
+      continue;
+    }
+    context_.setField("overrides");
+    const ComponentClass* componentClass = ComponentRegistry::instance().find(className);
+    if (componentClass == nullptr) {
+      return context_.fail(
+          "unknown component class \"" + className + "\"" +
+          (className == "Transform" ? R"( (a transform is set by "transform"))" : ""));
+    }
+    auto entry = std::find_if(target.components.begin(), target.components.end(),
+                              [&](const auto& c) { return c.componentClass == componentClass; });
+    if (entry == target.components.end()) {
+      return context_.fail("no " + className + " component to override");
+    }
+    if (!fields.is_object()) {
+      context_.setField(className);
+      return context_.expected("an object of fields", nlohmann::json(fields));
+    }
+    for (const auto& [key, field] : fields.items()) {
+      context_.setField(className + "." + key);
+      if (key == "enabled") {
+        if (!FieldCodec<bool>::read(entry->enabled, nlohmann::json(field), context_)) {
+          return false;
+        }
+        continue;
+      }
+      if (componentClass->findField(key) == nullptr) {
+        return context_.fail("unknown field");
+      }
+      SceneDocument::FieldEntry replacement{key, nlohmann::json(field), place.file, place.root};
+      auto existing = std::find_if(entry->fields.begin(), entry->fields.end(),
+                                   [&name = key](const auto& f) { return f.name == name; });
+      if (existing != entry->fields.end()) {
+        *existing = std::move(replacement);
+      } else {
+        entry->fields.push_back(std::move(replacement));
+      }
+    }
+  }
+  return readAdditions(changes, place, target);
 }
 
 bool SceneFileReader::checkKeys(const Json& object,

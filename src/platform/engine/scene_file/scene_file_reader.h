@@ -36,16 +36,16 @@ class SceneFileReader {
   using Json = nlohmann::ordered_json;
   using ObjectEntry = SceneDocument::ObjectEntry;
   using SourceFile = SceneDocument::SourceFile;
+  using ObjectIndices = std::vector<std::size_t>;
 
   struct PrefabFile {
     const SourceFile* file = nullptr;
     Json root;
   };
-  // Where an object is written: its file, the instance "./" starts from, its parent's path.
+  // Where an object is written: its file and the instance "./" starts from.
   struct Place {
     const SourceFile* file;
     int root;
-    std::string parentPath;
   };
 
   void begin();
@@ -54,6 +54,8 @@ class SceneFileReader {
   const PrefabFile* loadPrefab(const std::string& name);
   bool readObject(const Json& value, const Place& place, const std::string& slot,
                   const std::string* rename, ObjectEntry& out);
+  // Makes path_ the path of the object `name` under the parent whose path ends at `parentEnd`.
+  void enterObject(std::size_t parentEnd, std::string_view name);
   bool readPlainObject(const Json& value, const Place& place, const std::string* rename,
                        ObjectEntry& out);
   bool readInstance(const Json& value, const Place& place, const std::string* rename,
@@ -61,8 +63,13 @@ class SceneFileReader {
   bool readName(const Json& value, std::string& out);
   bool readProperties(const Json& value, ObjectEntry& out);
   bool readComponent(const Json& value, const Place& place, ObjectEntry& out);
-  bool readOverrides(const Json& value, const Place& place, const std::string& prefab,
-                     ObjectEntry& instance);
+  // Components and children written in `value`, added after those `out` has.
+  bool readAdditions(const Json& value, const Place& place, ObjectEntry& out);
+  // What an instance changes in its copy of the prefab: root properties and additions,
+  // "overrides" by object path, then "remove".
+  bool readInstanceChanges(const Json& value, const Place& place, const std::string& prefab,
+                           ObjectEntry& instance);
+  bool readOverride(const Json& changes, const Place& place, ObjectEntry& target, bool isRoot);
   bool checkKeys(const Json& object, std::initializer_list<std::string_view> allowed);
   // Reads object[key] with the codec of T, when the key is there.
   template <class T>
@@ -73,6 +80,10 @@ class SceneFileReader {
   SceneDocument* document_ = nullptr;
   std::map<std::string, std::unique_ptr<PrefabFile>, std::less<>> prefabs_;
   std::vector<std::string> prefabStack_;
+  // The path of the object being read, for messages: one buffer that grows and shrinks with the
+  // nesting, so a deep file costs no copy per level.
+  std::string path_;
+  int depth_ = 0;
 };
 
 }  // namespace engine

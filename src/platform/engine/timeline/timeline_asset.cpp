@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/animation/animator.h"
 #include "platform/engine/animation/asset_json.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -57,9 +58,14 @@ class TimelineAssetReader {
 
   bool readTrack(const json& t, const std::string& where) {
     std::string type;
+    if (!aj::isObject(t, where, error_) || !aj::requiredString(t, "type", type, where, error_)) {
+      return false;
+    }
+    if (type == "materialColor") {
+      return readMaterialColor(t, where);
+    }
     std::string path;
-    if (!aj::isObject(t, where, error_) || !aj::requiredString(t, "type", type, where, error_) ||
-        !aj::requiredString(t, "object", path, where, error_)) {
+    if (!aj::requiredString(t, "object", path, where, error_)) {
       return false;
     }
     if (type == "activation") {
@@ -71,7 +77,60 @@ class TimelineAssetReader {
     if (type == "signal") {
       return readSignals(t, where, path);
     }
-    return fail(aj::member(where, "type"), "must be activation, transform or signal");
+    if (type == "animatorState") {
+      return readAnimatorStates(t, where, std::move(path));
+    }
+    if (type == "animatorParameter") {
+      return readAnimatorParameter(t, where, std::move(path));
+    }
+    if (type == "audio") {
+      return readAudio(t, where, std::move(path));
+    }
+    if (type == "field") {
+      return readField(t, where, std::move(path));
+    }
+    return fail(aj::member(where, "type"),
+                "must be activation, transform, signal, animatorState, animatorParameter, "
+                "materialColor, audio or field");
+  }
+
+  template <class Track>
+  static bool keep(std::vector<Track>& tracks, Track& track) {
+    tracks.push_back(std::move(track));
+    return true;
+  }
+
+  // Calls `read(key, where)` for every element of the track's `member` list after checking that
+  // it is an object with a time not before the previous one; `read` fills in the time too.
+  template <class Read>
+  bool readTimed(const json& t, const std::string& where, std::string_view member, Read&& read) {
+    const json* list = nullptr;
+    if (!aj::optionalArray(t, member, list, where, error_)) {
+      return false;
+    }
+    if (list == nullptr || list->empty()) {
+      return fail(aj::member(where, member), "at least one entry is needed");
+    }
+    double previous = 0;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const json& k = (*list)[i];
+      const std::string at = aj::element(aj::member(where, member), i);
+      double time = 0;
+      if (!aj::isObject(k, at, error_) || !aj::requiredNumber(k, "time", time, at, error_)) {
+        return false;
+      }
+      if (time < 0) {
+        return fail(aj::member(at, "time"), "must not be negative");
+      }
+      if (i > 0 && time < previous) {
+        return fail(aj::member(at, "time"), "entries must be in time order");
+      }
+      previous = time;
+      if (!read(k, at, time)) {
+        return false;
+      }
+    }
+    return true;
   }
 
   bool readActivation(const json& t, const std::string& where, std::string path) {
@@ -113,44 +172,192 @@ class TimelineAssetReader {
   bool readTransform(const json& t, const std::string& where, std::string path) {
     TransformTrack track;
     track.path = std::move(path);
-    const json* keys = nullptr;
-    if (!aj::optionalArray(t, "keys", keys, where, error_)) {
+    bool animatesPosition = false;
+    bool animatesRotation = false;
+    return readTimed(
+               t, where, "keys",
+               [&](const json& k, const std::string& at, double time) {
+                 const bool hasPosition = k.contains("position");
+                 const bool hasRotation = k.contains("rotation");
+                 if (track.positions.empty() && track.rotations.empty()) {
+                   animatesPosition = hasPosition;
+                   animatesRotation = hasRotation;
+                   if (!hasPosition && !hasRotation) {
+                     return fail(at, "a key needs a position or a rotation");
+                   }
+                 } else if (hasPosition != animatesPosition || hasRotation != animatesRotation) {
+                   return fail(at, "every key of a track must give the same values as the first");
+                 }
+                 Ease ease = Ease::Linear;
+                 if (!readEase(k, ease, at, error_)) {
+                   return false;
+                 }
+                 if (hasPosition) {
+                   Keyframe<Vector3> key{time, {}, ease};
+                   if (!aj::vector3(k["position"], key.value, aj::member(at, "position"), error_)) {
+                     return false;
+                   }
+                   track.positions.push_back(key);
+                 }
+                 if (hasRotation) {
+                   Vector3 euler;
+                   if (!aj::vector3(k["rotation"], euler, aj::member(at, "rotation"), error_)) {
+                     return false;
+                   }
+                   track.rotations.push_back({time, Quaternion::Euler(euler), ease});
+                 }
+                 return true;
+               }) &&
+           keep(out_.transforms_, track);
+  }
+
+  bool readAnimatorStates(const json& t, const std::string& where, std::string path) {
+    AnimatorStateTrack track;
+    track.path = std::move(path);
+    return readTimed(t, where, "clips",
+                     [&](const json& c, const std::string& at, double time) {
+                       AnimatorStateTrack::Clip clip;
+                       clip.time = time;
+                       if (!aj::requiredString(c, "state", clip.state, at, error_)) {
+                         return false;
+                       }
+                       track.clips.push_back(std::move(clip));
+                       return true;
+                     }) &&
+           keep(out_.animatorStates_, track);
+  }
+
+  bool readParameterValue(const json& k, const std::string& at, AnimatorParameterType type,
+                          float& out) {
+    auto value = k.find("value");
+    if (type == AnimatorParameterType::Trigger) {
+      if (value != k.end()) {
+        return fail(aj::member(at, "value"), "a trigger key takes no value");
+      }
+      return true;
+    }
+    if (value == k.end()) {
+      return fail(aj::member(at, "value"), "is missing");
+    }
+    switch (type) {
+      case AnimatorParameterType::Float:
+        if (!value->is_number()) {
+          return fail(aj::member(at, "value"), "must be a number");
+        }
+        out = value->get<float>();
+        return true;
+      case AnimatorParameterType::Int:
+        if (!value->is_number_integer()) {
+          return fail(aj::member(at, "value"), "must be a whole number");
+        }
+        out = static_cast<float>(value->get<int>());
+        return true;
+      case AnimatorParameterType::Bool:
+        if (!value->is_boolean()) {
+          return fail(aj::member(at, "value"), "must be true or false");
+        }
+        out = value->get<bool>() ? 1.0f : 0.0f;
+        return true;
+      case AnimatorParameterType::Trigger:
+        break;
+    }
+    return true;
+  }
+
+  bool readAnimatorParameter(const json& t, const std::string& where, std::string path) {
+    AnimatorParameterTrack track;
+    track.path = std::move(path);
+    std::string type;
+    if (!aj::requiredString(t, "parameter", track.parameter, where, error_) ||
+        !aj::requiredString(t, "parameterType", type, where, error_)) {
       return false;
     }
-    if (keys == nullptr || keys->empty()) {
-      return fail(aj::member(where, "keys"), "at least one key is needed");
+    static const std::pair<const char*, AnimatorParameterType> kTypes[] = {
+        {"float", AnimatorParameterType::Float},
+        {"int", AnimatorParameterType::Int},
+        {"bool", AnimatorParameterType::Bool},
+        {"trigger", AnimatorParameterType::Trigger}};
+    const auto* found = std::find_if(std::begin(kTypes), std::end(kTypes),
+                                     [&](const auto& entry) { return type == entry.first; });
+    if (found == std::end(kTypes)) {
+      return fail(aj::member(where, "parameterType"), "must be float, int, bool or trigger");
     }
-    for (std::size_t i = 0; i < keys->size(); ++i) {
-      const json& k = (*keys)[i];
-      const std::string at = aj::element(aj::member(where, "keys"), i);
-      TransformTrack::Key key;
-      if (!aj::isObject(k, at, error_) || !aj::requiredNumber(k, "time", key.time, at, error_)) {
-        return false;
-      }
-      const bool hasPosition = k.contains("position");
-      const bool hasRotation = k.contains("rotation");
-      if (i == 0) {
-        track.animatesPosition = hasPosition;
-        track.animatesRotation = hasRotation;
-        if (!hasPosition && !hasRotation) {
-          return fail(at, "a key needs a position or a rotation");
-        }
-      } else if (hasPosition != track.animatesPosition || hasRotation != track.animatesRotation) {
-        return fail(at, "every key of a track must give the same values as the first");
-      }
-      if ((hasPosition &&
-           !aj::vector3(k["position"], key.position, aj::member(at, "position"), error_)) ||
-          (hasRotation &&
-           !aj::vector3(k["rotation"], key.rotation, aj::member(at, "rotation"), error_))) {
-        return false;
-      }
-      if (!track.keys.empty() && key.time < track.keys.back().time) {
-        return fail(aj::member(at, "time"), "keys must be in time order");
-      }
-      track.keys.push_back(key);
+    track.type = found->second;
+    track.parameterId = Animator::parameterId(track.parameter);
+    return readTimed(t, where, "keys",
+                     [&](const json& k, const std::string& at, double time) {
+                       Keyframe<float> key;
+                       key.time = time;
+                       if (!readParameterValue(k, at, track.type, key.value) ||
+                           !readEase(k, key.ease, at, error_)) {
+                         return false;
+                       }
+                       track.keys.push_back(key);
+                       return true;
+                     }) &&
+           keep(out_.animatorParameters_, track);
+  }
+
+  bool readMaterialColor(const json& t, const std::string& where) {
+    MaterialColorTrack track;
+    if (!aj::requiredString(t, "material", track.material, where, error_)) {
+      return false;
     }
-    out_.transforms_.push_back(std::move(track));
-    return true;
+    return readTimed(t, where, "keys",
+                     [&](const json& k, const std::string& at, double time) {
+                       Keyframe<Color> key;
+                       key.time = time;
+                       auto color = k.find("color");
+                       if (color == k.end()) {
+                         return fail(aj::member(at, "color"), "is missing");
+                       }
+                       if (!aj::color(*color, key.value, aj::member(at, "color"), error_) ||
+                           !readEase(k, key.ease, at, error_)) {
+                         return false;
+                       }
+                       track.keys.push_back(key);
+                       return true;
+                     }) &&
+           keep(out_.materialColors_, track);
+  }
+
+  bool readAudio(const json& t, const std::string& where, std::string path) {
+    AudioTrack track;
+    track.path = std::move(path);
+    return readTimed(t, where, "clips",
+                     [&](const json& c, const std::string& at, double time) {
+                       AudioTrack::Clip clip;
+                       clip.time = time;
+                       if (!aj::requiredString(c, "clip", clip.clip, at, error_) ||
+                           !aj::optionalNumber(c, "volume", clip.volume, at, error_)) {
+                         return false;
+                       }
+                       if (!(clip.volume >= 0 && clip.volume <= 1)) {
+                         return fail(aj::member(at, "volume"), "must be from 0 to 1");
+                       }
+                       track.clips.push_back(std::move(clip));
+                       return true;
+                     }) &&
+           keep(out_.audio_, track);
+  }
+
+  bool readField(const json& t, const std::string& where, std::string path) {
+    FieldTrack track;
+    track.path = std::move(path);
+    if (!aj::requiredString(t, "component", track.component, where, error_) ||
+        !aj::requiredString(t, "field", track.field, where, error_)) {
+      return false;
+    }
+    return readTimed(t, where, "keys",
+                     [&](const json& k, const std::string& at, double time) {
+                       auto value = k.find("value");
+                       if (value == k.end()) {
+                         return fail(aj::member(at, "value"), "is missing");
+                       }
+                       track.keys.push_back({time, *value});
+                       return true;
+                     }) &&
+           keep(out_.fields_, track);
   }
 
   bool readArgument(const json& s, const std::string& where, OperationArgument& out) {

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/engine/animation/asset_json.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/lifecycle.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/scene_file/field_read_context.h"
+#include "platform/engine/timeline/timeline_fields.h"
 
 namespace engine {
 namespace {
@@ -26,22 +29,6 @@ bool activeAt(const ActivationTrack& track, double time, double duration) {
   return false;
 }
 
-template <class Key, class Get>
-Vector3 sampleKeys(const std::vector<Key>& keys, double time, Get get) {
-  if (time <= keys.front().time) {
-    return get(keys.front());
-  }
-  for (std::size_t i = 1; i < keys.size(); ++i) {
-    if (time < keys[i].time) {
-      const Key& a = keys[i - 1];
-      const Key& b = keys[i];
-      const auto t = static_cast<float>((time - a.time) / (b.time - a.time));
-      return Vector3::LerpUnclamped(get(a), get(b), t);
-    }
-  }
-  return get(keys.back());
-}
-
 const char* kindName(OperationArgument::Kind kind) {
   switch (kind) {
     case OperationArgument::Kind::None:
@@ -56,6 +43,25 @@ const char* kindName(OperationArgument::Kind kind) {
       return "a string";
   }
   return "";
+}
+
+// The object's first live component of a registered class.
+Component* firstOfClass(const GameObject& object, const ComponentClass& componentClass) {
+  for (const auto& c : object.components()) {
+    if (c->componentClass() == &componentClass && !c->isDestroyed()) {
+      return c.get();
+    }
+  }
+  return nullptr;
+}
+
+// The index of the first of time-ordered `entries` at or after `time`.
+template <class Timed>
+std::size_t firstAtOrAfter(const std::vector<Timed>& entries, double time) {
+  return static_cast<std::size_t>(
+      std::lower_bound(entries.begin(), entries.end(), time,
+                       [](const Timed& e, double t) { return e.time < t; }) -
+      entries.begin());
 }
 
 // The signal's argument as the operation takes it; false when it cannot be.
@@ -83,6 +89,11 @@ void TimelinePlayer::setAsset(std::shared_ptr<const TimelineAsset> asset) {
   activations_.clear();
   transforms_.clear();
   signals_.clear();
+  animatorStates_.clear();
+  animatorParameters_.clear();
+  materialColors_.clear();
+  audio_.clear();
+  fields_.clear();
   time_ = 0;
   ++epoch_;
 }
@@ -118,7 +129,7 @@ void TimelinePlayer::Play() {
   }
   state_ = PlayState::Playing;
   pendingEvaluate_ = true;
-  seekSignals(time_);
+  seek(time_);
 }
 
 void TimelinePlayer::Stop() {
@@ -130,6 +141,7 @@ void TimelinePlayer::Stop() {
   pendingEvaluate_ = false;
   ++epoch_;
   if (!gameObject().isDestroyed()) {
+    stopAudio();
     applyPostPlayback();
   }
 }
@@ -144,7 +156,7 @@ void TimelinePlayer::Pause() {
 void TimelinePlayer::setTime(double seconds) {
   time_ = std::clamp(seconds, 0.0, duration());
   pendingEvaluate_ = true;
-  seekSignals(time_);
+  seek(time_);
   ++epoch_;
 }
 
@@ -192,13 +204,7 @@ void TimelinePlayer::bindSignal(const TimelineSignal& signal, BoundSignal& out) 
     Log::warning(where + "no component class '" + signal.component + "'");
     return;
   }
-  Component* target = nullptr;
-  for (const auto& c : object->components()) {
-    if (c->componentClass() == componentClass && !c->isDestroyed()) {
-      target = c.get();
-      break;
-    }
-  }
+  Component* target = firstOfClass(*object, *componentClass);
   if (target == nullptr) {
     Log::warning(where + "object '" + signal.path + "' has no " + signal.component);
     return;
@@ -235,18 +241,123 @@ void TimelinePlayer::bind() {
   for (std::size_t i = 0; i < signals_.size(); ++i) {
     bindSignal(asset_->signals()[i], signals_[i]);
   }
+  bindAnimators();
+  bindMaterials();
+  bindAudio();
+  bindFields();
 }
 
-void TimelinePlayer::seekSignals(double time) {
+template <class T>
+T* TimelinePlayer::componentOn(const std::string& path, std::string_view track) {
+  GameObject* object = resolve(path);
+  if (object == nullptr) {
+    return nullptr;
+  }
+  T* found = object->getComponent<T>();
+  if (found == nullptr) {
+    Log::warning("TimelinePlayer " + gameObject().path() + ": timeline '" + asset_->name() +
+                 "': the " + std::string(track) + " track's object '" + path + "' has no " +
+                 classOf<T>().name());
+  }
+  return found;
+}
+
+void TimelinePlayer::bindAnimators() {
+  animatorStates_.clear();
+  animatorParameters_.clear();
+  for (const AnimatorStateTrack& track : asset_->animatorStateTracks()) {
+    BoundAnimatorStates bound{componentOn<Animator>(track.path, "animatorState"), &track, {}, -1};
+    const Animator* animator = bound.animator.get();
+    for (const AnimatorStateTrack::Clip& clip : track.clips) {
+      const AnimatorController* controller =
+          animator != nullptr ? animator->controller().get() : nullptr;
+      const int state = controller != nullptr ? controller->findState(clip.state) : -1;
+      if (animator != nullptr && state < 0) {
+        Log::warning("TimelinePlayer " + gameObject().path() + ": timeline '" + asset_->name() +
+                     "' plays state '" + clip.state + "', which the animator of '" + track.path +
+                     "' does not have");
+      }
+      bound.stateLengths.push_back(
+          state >= 0 ? controller->states()[static_cast<std::size_t>(state)].length : 0.0f);
+    }
+    animatorStates_.push_back(std::move(bound));
+  }
+  for (const AnimatorParameterTrack& track : asset_->animatorParameterTracks()) {
+    animatorParameters_.push_back(
+        {componentOn<Animator>(track.path, "animatorParameter"), &track, -1, 0});
+  }
+}
+
+void TimelinePlayer::bindMaterials() {
+  materialColors_.clear();
+  for (const MaterialColorTrack& track : asset_->materialColorTracks()) {
+    std::string error;
+    std::shared_ptr<Material> material =
+        Material::load(track.material, asset_json::currentDataDir(), error);
+    if (material == nullptr) {
+      Log::warning("TimelinePlayer " + gameObject().path() + ": timeline '" + asset_->name() +
+                   "': material '" + track.material + "': " + error);
+    }
+    materialColors_.push_back({std::move(material), &track});
+  }
+}
+
+void TimelinePlayer::bindAudio() {
+  audio_.clear();
+  for (const AudioTrack& track : asset_->audioTracks()) {
+    BoundAudio bound{componentOn<AudioSource>(track.path, "audio"), &track, {}, -1, nullptr};
+    for (const AudioTrack::Clip& clip : track.clips) {
+      bound.clips.push_back(AudioClip::load(clip.clip));
+    }
+    audio_.push_back(std::move(bound));
+  }
+}
+
+void TimelinePlayer::bindFields() {
+  fields_.clear();
+  for (const FieldTrack& track : asset_->fieldTracks()) {
+    BoundField bound{{}, nullptr, &track, -1, false};
+    const std::string where = "TimelinePlayer " + gameObject().path() + ": timeline '" +
+                              asset_->name() + "' field track " + track.component + "." +
+                              track.field + ": ";
+    const ComponentClass* componentClass = ComponentRegistry::instance().find(track.component);
+    GameObject* object = componentClass != nullptr ? resolve(track.path) : nullptr;
+    if (componentClass == nullptr) {
+      Log::warning(where + "no component class '" + track.component + "'");
+    } else if (object != nullptr) {
+      Component* target = firstOfClass(*object, *componentClass);
+      bound.field = componentClass->findField(track.field);
+      if (target == nullptr) {
+        Log::warning(where + "object '" + track.path + "' has no " + track.component);
+      } else if (bound.field == nullptr) {
+        Log::warning(where + track.component + " has no field '" + track.field + "'");
+      } else {
+        bound.target = target;
+      }
+    }
+    fields_.push_back(std::move(bound));
+  }
+}
+
+void TimelinePlayer::seek(double time) {
   if (asset_ == nullptr) {
     nextSignal_ = 0;
     return;
   }
-  const auto& signals = asset_->signals();
-  nextSignal_ = static_cast<std::size_t>(
-      std::lower_bound(signals.begin(), signals.end(), time,
-                       [](const TimelineSignal& s, double t) { return s.time < t; }) -
-      signals.begin());
+  nextSignal_ = firstAtOrAfter(asset_->signals(), time);
+  for (BoundAnimatorStates& b : animatorStates_) {
+    b.applied = -1;
+  }
+  for (BoundAnimatorParameter& b : animatorParameters_) {
+    b.applied = -1;
+    b.nextTrigger = firstAtOrAfter(b.track->keys, time);
+  }
+  for (BoundAudio& b : audio_) {
+    b.applied = -1;
+  }
+  for (BoundField& b : fields_) {
+    b.applied = -1;
+  }
 }
 
 void TimelinePlayer::evaluate(double time) {
@@ -270,16 +381,23 @@ void TimelinePlayer::evaluate(double time) {
     if (target == nullptr) {
       continue;
     }
-    const auto& keys = t.track->keys;
     Transform& transform = target->transform();
-    if (t.track->animatesPosition) {
-      transform.setLocalPosition(
-          sampleKeys(keys, time, [](const TransformTrack::Key& k) { return k.position; }));
+    if (!t.track->positions.empty()) {
+      transform.setLocalPosition(sampleKeyframes(t.track->positions, time));
     }
-    if (t.track->animatesRotation) {
-      transform.setLocalEulerAngles(
-          sampleKeys(keys, time, [](const TransformTrack::Key& k) { return k.rotation; }));
+    if (!t.track->rotations.empty()) {
+      transform.setLocalRotation(sampleKeyframes(t.track->rotations, time));
     }
+  }
+  evaluateAnimators(time);
+  for (const BoundMaterialColor& m : materialColors_) {
+    if (m.material != nullptr) {
+      m.material->setColor(sampleKeyframes(m.track->keys, time));
+    }
+  }
+  evaluateAudio(time);
+  if (!evaluateFields(time, epoch)) {
+    return;
   }
   const auto& signals = asset_->signals();
   while (nextSignal_ < signals.size() && signals[nextSignal_].time <= time) {
@@ -292,6 +410,126 @@ void TimelinePlayer::evaluate(double time) {
     if (epoch != epoch_) {
       return;
     }
+  }
+}
+
+void TimelinePlayer::evaluateAnimators(double time) {
+  for (BoundAnimatorStates& b : animatorStates_) {
+    Animator* animator = b.animator.get();
+    const int clip = lastAtOrBefore(b.track->clips, time);
+    if (animator == nullptr || clip == b.applied) {
+      continue;
+    }
+    b.applied = clip;
+    const float length = clip >= 0 ? b.stateLengths[static_cast<std::size_t>(clip)] : 0.0f;
+    if (length > 0) {
+      const AnimatorStateTrack::Clip& c = b.track->clips[static_cast<std::size_t>(clip)];
+      animator->play(c.state, static_cast<float>((time - c.time) / length));
+    }
+  }
+  for (BoundAnimatorParameter& b : animatorParameters_) {
+    Animator* animator = b.animator.get();
+    if (animator == nullptr) {
+      continue;
+    }
+    const AnimatorParameterTrack& track = *b.track;
+    switch (track.type) {
+      case AnimatorParameterType::Float:
+        animator->setFloat(track.parameterId, sampleKeyframes(track.keys, time));
+        break;
+      case AnimatorParameterType::Int:
+      case AnimatorParameterType::Bool: {
+        const int key = lastAtOrBefore(track.keys, time);
+        if (key != b.applied && key >= 0) {
+          const float value = track.keys[static_cast<std::size_t>(key)].value;
+          if (track.type == AnimatorParameterType::Int) {
+            animator->setInteger(track.parameterId, static_cast<int>(value));
+          } else {
+            animator->setBool(track.parameterId, value != 0);
+          }
+        }
+        b.applied = key;
+        break;
+      }
+      case AnimatorParameterType::Trigger:
+        while (b.nextTrigger < track.keys.size() && track.keys[b.nextTrigger].time <= time) {
+          animator->setTrigger(track.parameterId);
+          ++b.nextTrigger;
+        }
+        break;
+    }
+  }
+}
+
+void TimelinePlayer::evaluateAudio(double time) {
+  for (BoundAudio& b : audio_) {
+    AudioSource* source = b.source.get();
+    const int index = lastAtOrBefore(b.track->clips, time);
+    if (source == nullptr || index == b.applied) {
+      continue;
+    }
+    b.applied = index;
+    const auto i = static_cast<std::size_t>(index);
+    if (index < 0 || b.clips[i] == nullptr) {
+      continue;
+    }
+    const std::shared_ptr<const AudioClip>& clip = b.clips[i];
+    const double offset = time - b.track->clips[i].time;
+    if (offset >= clip->length()) {
+      continue;
+    }
+    source->setClip(clip);
+    source->setVolume(b.track->clips[i].volume);
+    source->Play();
+    if (offset > 0) {
+      source->setTime(static_cast<float>(offset));
+    }
+    b.started = clip;
+  }
+}
+
+void TimelinePlayer::stopAudio() {
+  for (BoundAudio& b : audio_) {
+    AudioSource* source = b.source.get();
+    if (source != nullptr && b.started != nullptr && source->clip() == b.started) {
+      source->Stop();
+    }
+    b.started.reset();
+  }
+}
+
+bool TimelinePlayer::evaluateFields(double time, std::uint32_t epoch) {
+  for (BoundField& b : fields_) {
+    const int key = lastAtOrBefore(b.track->keys, time);
+    if (b.target.get() == nullptr || key == b.applied) {
+      continue;
+    }
+    b.applied = key;
+    if (key < 0) {
+      continue;
+    }
+    writeField(b, b.track->keys[static_cast<std::size_t>(key)].value);
+    // A field's setter may stop, move or deactivate the timeline.
+    if (epoch != epoch_) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void TimelinePlayer::writeField(BoundField& bound, const nlohmann::json& value) {
+  Component& target = *bound.target.get();
+  Scene* scene = gameObject().scene();
+  FieldReadContext context(asset_json::currentDataDir(), [scene](std::string_view path) {
+    GameObject* found = scene != nullptr ? scene->findByPath(path) : nullptr;
+    return found != nullptr ? found : Engine::current().scenes().findByPath(path);
+  });
+  context.setFile("timeline '" + asset_->name() + "'");
+  context.setObject(target.gameObject().path());
+  context.setField(bound.track->component + "." + bound.track->field);
+  if ((!bound.field->read(target, value, context) || !context.runDeferred()) && !bound.reported) {
+    bound.reported = true;
+    Log::warning("TimelinePlayer " + gameObject().path() + ": " + context.error());
   }
 }
 
@@ -345,6 +583,15 @@ void TimelinePlayer::step(float deltaSeconds) {
 
 void TimelinePlayer::stepAll(float deltaTime) {
   enabledPlayers().forEach([&](Component& c) { static_cast<TimelinePlayer&>(c).step(deltaTime); });
+}
+
+ENGINE_DESCRIBE(TimelinePlayer) {
+  c.property(ENGINE_MEMBER(asset), &TimelinePlayer::setAsset)
+      .property(ENGINE_MEMBER(playOnAwake), &TimelinePlayer::setPlayOnAwake)
+      .property(ENGINE_MEMBER(wrapMode), &TimelinePlayer::setWrapMode)
+      .operation(ENGINE_MEMBER(Play))
+      .operation(ENGINE_MEMBER(Stop))
+      .operation(ENGINE_MEMBER(Pause));
 }
 
 }  // namespace engine

@@ -4,8 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/animation/animator.h"
+#include "platform/engine/audio/audio_source.h"
 #include "platform/engine/component.h"
 #include "platform/engine/component_class.h"
+#include "platform/engine/graphics/material.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/timeline/timeline_asset.h"
 
@@ -17,20 +20,23 @@ class GameObject;
 enum class TimelineWrapMode : std::uint8_t { None, Hold };
 enum class PlayState : std::uint8_t { Stopped, Playing, Paused };
 
-// Plays a TimelineAsset on the objects around it. Time advances with scaled delta time in the
-// Animation stage. Enabling the player with playOnAwake plays it from 0; disabling it stops it.
+// Plays a TimelineAsset on the objects, animators, materials, sounds and fields around it. Time
+// advances with scaled delta time in the Animation stage. Enabling the player with playOnAwake
+// plays it from 0; disabling it stops it.
 //
 // Tracks are bound to objects, components and operations on the first Play after the asset is
 // set; a name that cannot be bound is reported once then and its track or signal is skipped.
 // Play and setTime take effect on the next evaluation, which happens at exactly that time
 // (so setTime(duration() - 3) leaves the last 3 seconds to play). A signal fires once when
-// playback reaches its time; a jump with setTime skips the signals before the new time.
+// playback reaches its time; a jump with setTime skips the signals and animator triggers before
+// the new time, and puts every state, key and sound where it would be at that time.
 //
 // When playback stops (the end with wrap "none", Stop, or disabling the player), each activation
 // track puts its object as its postPlayback says, by default back to how it was when playback
 // began. A player whose own object is being destroyed leaves the objects as they are.
 class TimelinePlayer final : public Component {
  public:
+  ENGINE_CLASS(TimelinePlayer);
   ~TimelinePlayer() override;
 
   const std::shared_ptr<const TimelineAsset>& asset() const { return asset_; }
@@ -76,13 +82,58 @@ class TimelinePlayer final : public Component {
     const Operation* operation = nullptr;
     OperationArgument argument;
   };
+  // `applied` is the clip or key last written; -1 makes the next evaluation write again.
+  struct BoundAnimatorStates {
+    Handle<Animator> animator;
+    const AnimatorStateTrack* track = nullptr;
+    std::vector<float> stateLengths;  // per clip; 0 for a state the controller lacks
+    int applied = -1;
+  };
+  struct BoundAnimatorParameter {
+    Handle<Animator> animator;
+    const AnimatorParameterTrack* track = nullptr;
+    int applied = -1;
+    std::size_t nextTrigger = 0;
+  };
+  struct BoundMaterialColor {
+    std::shared_ptr<Material> material;
+    const MaterialColorTrack* track = nullptr;
+  };
+  struct BoundAudio {
+    Handle<AudioSource> source;
+    const AudioTrack* track = nullptr;
+    std::vector<std::shared_ptr<const AudioClip>> clips;
+    int applied = -1;
+    // The clip this track last started, so that stopping the timeline stops only its own sound.
+    std::shared_ptr<const AudioClip> started;
+  };
+  struct BoundField {
+    Handle<Component> target;
+    const FieldInfo* field = nullptr;
+    const FieldTrack* track = nullptr;
+    int applied = -1;
+    bool reported = false;
+  };
 
   bool canPlay();
   void bind();
   GameObject* resolve(const std::string& path);
   void bindSignal(const TimelineSignal& signal, BoundSignal& out);
-  void seekSignals(double time);
+  void bindAnimators();
+  void bindMaterials();
+  void bindAudio();
+  void bindFields();
+  template <class T>
+  T* componentOn(const std::string& path, std::string_view track);
+  // After a start or a jump: every track writes its current value again, and triggers and
+  // signals before `time` are skipped.
+  void seek(double time);
   void evaluate(double time);
+  void evaluateAnimators(double time);
+  void evaluateAudio(double time);
+  bool evaluateFields(double time, std::uint32_t epoch);
+  void writeField(BoundField& bound, const nlohmann::json& value);
+  void stopAudio();
   void applyPostPlayback();
   void step(float deltaSeconds);
 
@@ -90,6 +141,11 @@ class TimelinePlayer final : public Component {
   std::vector<BoundActivation> activations_;
   std::vector<BoundTransform> transforms_;
   std::vector<BoundSignal> signals_;
+  std::vector<BoundAnimatorStates> animatorStates_;
+  std::vector<BoundAnimatorParameter> animatorParameters_;
+  std::vector<BoundMaterialColor> materialColors_;
+  std::vector<BoundAudio> audio_;
+  std::vector<BoundField> fields_;
   std::size_t nextSignal_ = 0;
   double time_ = 0;
   // Changes whenever playback is started, stopped or moved, so an evaluation whose callbacks
@@ -103,9 +159,5 @@ class TimelinePlayer final : public Component {
   bool reportedCannotPlay_ = false;
   std::int32_t listSlot_ = -1;
 };
-
-// Declares TimelinePlayer with its scene-file fields: asset (name under data/timelines),
-// playOnAwake, wrapMode ("None" or "Hold"); operations Play, Stop, Pause.
-void registerTimelineComponents();
 
 }  // namespace engine

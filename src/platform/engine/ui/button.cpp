@@ -1,5 +1,7 @@
 #include "platform/engine/ui/button.h"
 
+#include "platform/engine/ui/ui_field_codecs.h"
+
 namespace engine {
 
 bool Button::click() {
@@ -12,6 +14,10 @@ bool Button::click() {
 
 bool Button::OnPointerClick(Vector2 /*screenPoint*/) {
   return click();
+}
+
+ENGINE_DESCRIBE(Button) {
+  c.inherit<Selectable>().field(ENGINE_MEMBER(onClick_));
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/component_class.h"
 #include "platform/engine/ui/selectable.h"
 #include "platform/engine/ui/ui_event.h"
 
@@ -7,6 +8,7 @@ namespace engine {
 
 class Button : public Selectable {
  public:
+  ENGINE_CLASS(Button);
   UiEvent<>& onClick() { return onClick_; }
 
   // Runs the click listeners when the button accepts input; true when it did.
@@ -15,8 +17,6 @@ class Button : public Selectable {
   bool OnPointerClick(Vector2 screenPoint) override;
 
  private:
-  friend void registerUiComponents();
-
   UiEvent<> onClick_;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/math/mathf.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "platform/engine/ui/ui_screen.h"
 
 namespace engine {
@@ -54,12 +55,21 @@ float Canvas::effectiveScaleFactor() const {
   if (scaleMode_ == CanvasScaleMode::ConstantPixelSize) {
     return scaleFactor_;
   }
+  const Vector2 screen = UiScreen::size();
+  const float widthScale = screen.x / referenceResolution_.x;
+  const float heightScale = screen.y / referenceResolution_.y;
+  switch (screenMatchMode_) {
+    case ScreenMatchMode::Expand:
+      return std::min(widthScale, heightScale);
+    case ScreenMatchMode::Shrink:
+      return std::max(widthScale, heightScale);
+    case ScreenMatchMode::MatchWidthOrHeight:
+      break;
+  }
   // Blending in log space keeps the result symmetric: a screen twice as wide and half as high
   // gives a factor of 1 at a match of 0.5.
-  const Vector2 screen = UiScreen::size();
-  const float logWidth = std::log2(screen.x / referenceResolution_.x);
-  const float logHeight = std::log2(screen.y / referenceResolution_.y);
-  return std::exp2(Mathf::LerpUnclamped(logWidth, logHeight, matchWidthOrHeight_));
+  return std::exp2(
+      Mathf::LerpUnclamped(std::log2(widthScale), std::log2(heightScale), matchWidthOrHeight_));
 }
 
 LayoutFrame Canvas::frame() const {
@@ -82,6 +92,15 @@ bool Canvas::isRootCanvas() const {
 
 std::span<Canvas* const> Canvas::all() {
   return registry();
+}
+
+ENGINE_DESCRIBE(Canvas) {
+  c.property(ENGINE_MEMBER(scaleMode), &Canvas::setScaleMode)
+      .property(ENGINE_MEMBER(screenMatchMode), &Canvas::setScreenMatchMode)
+      .property(ENGINE_MEMBER(referenceResolution), &Canvas::setReferenceResolution)
+      .property(ENGINE_MEMBER(matchWidthOrHeight), &Canvas::setMatchWidthOrHeight)
+      .property(ENGINE_MEMBER(scaleFactor), &Canvas::setScaleFactor)
+      .property(ENGINE_MEMBER(sortOrder), &Canvas::setSortOrder);
 }
 
 }  // namespace engine

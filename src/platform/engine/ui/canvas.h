@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/ui/layout_frame.h"
 #include "platform/engine/ui/rect.h"
@@ -18,16 +19,30 @@ enum class CanvasScaleMode : std::uint8_t {
   ScaleWithScreenSize,
 };
 
+// How ScaleWithScreenSize fits the reference resolution to a screen of another shape.
+enum class ScreenMatchMode : std::uint8_t {
+  // Follows the screen's width, its height or a blend of both (matchWidthOrHeight).
+  MatchWidthOrHeight,
+  // Scales so that the whole reference resolution fits on the screen: the canvas grows along
+  // the longer side, so a layout made for the reference stays on screen at any shape.
+  Expand,
+  // Scales so that the reference resolution covers the screen; the canvas shrinks on one side.
+  Shrink,
+};
+
 // The root of a UI tree, covering the whole screen. Its descendants are laid out by their
 // RectTransforms in canvas units; the canvas maps those units to pixels. Canvases are drawn and
 // hit in sort order (higher on top); a canvas inside another one is part of its parent's tree.
 class Canvas : public Component {
  public:
+  ENGINE_CLASS(Canvas);
   Canvas();
   ~Canvas() override;
 
   CanvasScaleMode scaleMode() const { return scaleMode_; }
   void setScaleMode(CanvasScaleMode mode) { scaleMode_ = mode; }
+  ScreenMatchMode screenMatchMode() const { return screenMatchMode_; }
+  void setScreenMatchMode(ScreenMatchMode mode) { screenMatchMode_ = mode; }
   Vector2 referenceResolution() const { return referenceResolution_; }
   // A side below one unit is logged and ignored.
   void setReferenceResolution(Vector2 resolution);
@@ -52,6 +67,7 @@ class Canvas : public Component {
 
  private:
   CanvasScaleMode scaleMode_ = CanvasScaleMode::ScaleWithScreenSize;
+  ScreenMatchMode screenMatchMode_ = ScreenMatchMode::MatchWidthOrHeight;
   Vector2 referenceResolution_{1280, 720};
   float matchWidthOrHeight_ = 0.5f;
   float scaleFactor_ = 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 
 namespace engine {
@@ -9,6 +10,7 @@ namespace engine {
 // raycastTarget set are what taps hit.
 class Graphic : public Component {
  public:
+  ENGINE_CLASS(Graphic);
   Color color() const { return color_; }
   void setColor(Color color) { color_ = color; }
   bool raycastTarget() const { return raycastTarget_; }

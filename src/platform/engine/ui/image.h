@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/engine/component_class.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/sprite.h"
 
@@ -19,6 +20,7 @@ enum class FillMethod : std::uint8_t {
 // A sprite, or a plain rectangle without one, tinted with the graphic's colour.
 class Image : public Graphic {
  public:
+  ENGINE_CLASS(Image);
   Image() : Graphic(Color::white()) {}
 
   const SpriteRef& sprite() const { return sprite_; }

@@ -2,6 +2,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 #include "platform/engine/ui/ui_screen.h"
 
 namespace engine {
@@ -57,6 +58,14 @@ LayoutFrame RectTransform::frame() const {
 
 LayoutFrame RectTransform::frameOf(const GameObject& object) {
   return chainFrame(object).frame;
+}
+
+ENGINE_DESCRIBE(RectTransform) {
+  c.property(ENGINE_MEMBER(anchorMin), &RectTransform::setAnchorMin)
+      .property(ENGINE_MEMBER(anchorMax), &RectTransform::setAnchorMax)
+      .property(ENGINE_MEMBER(pivot), &RectTransform::setPivot)
+      .property(ENGINE_MEMBER(anchoredPosition), &RectTransform::setAnchoredPosition)
+      .property(ENGINE_MEMBER(sizeDelta), &RectTransform::setSizeDelta);
 }
 
 }  // namespace engine

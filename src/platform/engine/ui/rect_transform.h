@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/ui/layout_frame.h"
 #include "platform/engine/ui/rect.h"
@@ -16,6 +17,7 @@ class GameObject;
 // Layout is worked out when asked for; nothing is cached.
 class RectTransform : public Component {
  public:
+  ENGINE_CLASS(RectTransform);
   Vector2 anchorMin() const { return anchorMin_; }
   void setAnchorMin(Vector2 anchor) { anchorMin_ = anchor; }
   Vector2 anchorMax() const { return anchorMax_; }

@@ -2,9 +2,7 @@
 
 namespace engine {
 
-// Declares the UI component classes, their scene-file fields and the operations that UI events
-// may call ("set_text", "set_value" and the like, after the properties they set). Safe to call
-// more than once.
+// Makes the component classes of this subsystem known to scene files by name.
 void registerUiComponents();
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/engine/component.h"
+#include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
 
 namespace engine {
@@ -9,6 +9,7 @@ namespace engine {
 // on it, so that it blocks whatever lies beneath.
 class Selectable : public Component {
  public:
+  ENGINE_CLASS(Selectable);
   bool interactable() const { return interactable_; }
   void setInteractable(bool interactable) { interactable_ = interactable; }
   // Interactable, enabled and on an object active in the hierarchy.

@@ -6,6 +6,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/math/mathf.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/ui_field_codecs.h"
 
 namespace engine {
 namespace {
@@ -159,6 +160,20 @@ int Slider::axis() const {
   return direction_ == SliderDirection::LeftToRight || direction_ == SliderDirection::RightToLeft
              ? 0
              : 1;
+}
+
+ENGINE_DESCRIBE(Slider) {
+  c.inherit<Selectable>()
+      .field(ENGINE_MEMBER(minValue_))
+      .field(ENGINE_MEMBER(maxValue_))
+      .field(ENGINE_MEMBER(wholeNumbers_))
+      .field(ENGINE_MEMBER(value_))
+      .field(ENGINE_MEMBER(direction_))
+      .field(ENGINE_MEMBER(fillRect_))
+      .field(ENGINE_MEMBER(handleRect_))
+      .field(ENGINE_MEMBER(onValueChanged_))
+      .operation("set_value", &Slider::setValue)
+      .operation("set_normalizedValue", &Slider::setNormalizedValue);
 }
 
 }  // namespace engine

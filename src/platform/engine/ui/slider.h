@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/engine/component_class.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/selectable.h"
@@ -16,6 +17,7 @@ enum class SliderDirection : std::uint8_t { LeftToRight, RightToLeft, BottomToTo
 // player or from code, unless it is set without notification.
 class Slider : public Selectable {
  public:
+  ENGINE_CLASS(Slider);
   float minValue() const { return minValue_; }
   void setMinValue(float value);
   float maxValue() const { return maxValue_; }
@@ -51,8 +53,6 @@ class Slider : public Selectable {
   void OnEnable() override;
 
  private:
-  friend void registerUiComponents();
-
   float clampValue(float value) const;
   void set(float value, bool notify);
   // After a change of the range or of wholeNumbers: the value moves into it and listeners hear

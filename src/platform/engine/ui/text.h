@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine/component_class.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/text_anchor.h"
 
@@ -10,6 +11,7 @@ namespace engine {
 // A line or block of text in the element's rect.
 class Text : public Graphic {
  public:
+  ENGINE_CLASS(Text);
   static constexpr Color kDefaultColor{0.196f, 0.196f, 0.196f, 1};
 
   Text() : Graphic(kDefaultColor) {}

@@ -1,5 +1,7 @@
 #include "platform/engine/ui/toggle.h"
 
+#include "platform/engine/ui/ui_field_codecs.h"
+
 namespace engine {
 
 void Toggle::setIsOn(bool on) {
@@ -42,6 +44,14 @@ void Toggle::showState() {
   if (Graphic* mark = graphic_.get()) {
     mark->setEnabled(isOn_);
   }
+}
+
+ENGINE_DESCRIBE(Toggle) {
+  c.inherit<Selectable>()
+      .field(ENGINE_MEMBER(isOn_))
+      .field(ENGINE_MEMBER(graphic_))
+      .field(ENGINE_MEMBER(onValueChanged_))
+      .operation("set_isOn", &Toggle::setIsOn);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/component_class.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/selectable.h"
@@ -10,6 +11,7 @@ namespace engine {
 // An on/off switch. Its graphic (the check mark) is enabled exactly while it is on.
 class Toggle : public Selectable {
  public:
+  ENGINE_CLASS(Toggle);
   bool isOn() const { return isOn_; }
   // Fires onValueChanged when the state changes, whether or not the toggle is interactable.
   void setIsOn(bool on);
@@ -25,8 +27,6 @@ class Toggle : public Selectable {
   void OnEnable() override;
 
  private:
-  friend void registerUiComponents();
-
   void set(bool on, bool notify);
   void showState();
 

@@ -101,4 +101,12 @@ struct FieldCodec<CanvasScaleMode> : EnumCodec<CanvasScaleMode> {
       {"ScaleWithScreenSize", CanvasScaleMode::ScaleWithScreenSize}};
 };
 
+template <>
+struct FieldCodec<ScreenMatchMode> : EnumCodec<ScreenMatchMode> {
+  static constexpr EnumName<ScreenMatchMode> names[] = {
+      {"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight},
+      {"Expand", ScreenMatchMode::Expand},
+      {"Shrink", ScreenMatchMode::Shrink}};
+};
+
 }  // namespace engine

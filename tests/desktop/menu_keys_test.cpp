@@ -1,0 +1,168 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/game_host.h"
+#include "platform/engine/log.h"
+#include "platform/kits/local_ad_service.h"
+#include "platform/render/render_test_support.h"
+#include "platform/render/window.h"
+#include "support/temp_dir.h"
+
+namespace app {
+namespace {
+
+constexpr int kSplash = 0;
+constexpr int kMainMenu = 1;
+constexpr int kChapterScreen = 2;
+constexpr int kFirstMission = 4;
+
+// The shipped game in its window on a fresh save, driven by SDL events alone, as a player
+// without a mouse would: a keyboard, or a game controller.
+class MenuKeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!engine::render::VirtualDisplay::ensure(why)) {
+      GTEST_SKIP() << "no display for window tests: " << why;
+    }
+    setenv("XDG_CACHE_HOME", cache_.path().c_str(), 1);
+    HostOptions options;
+    options.dataDir = std::filesystem::path(COMMANDO_SOURCE_DIR) / "data";
+    options.saveDir = save_.path();
+    host_ = std::make_unique<GameHost>(options);
+    engine::Log::setEcho(false);
+    std::string error;
+    host_->handInputToWindow();
+    window_ = engine::render::GameWindow::open(host_->engine(), {}, error);
+    ASSERT_NE(window_, nullptr) << error;
+    window_->setAdService(&host_->services().ads());
+  }
+  void TearDown() override {
+    window_.reset();
+    host_.reset();
+    unsetenv("XDG_CACHE_HOME");
+  }
+
+  void frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      window_->frame(GameHost::kFrameSeconds);
+    }
+  }
+  int scene() { return host_->scenes().activeScene().buildIndex(); }
+  // Runs frames until the scene is loaded; false after `seconds`.
+  bool reach(int index, int seconds = 10) {
+    for (int i = 0; i < seconds * GameHost::kFramesPerSecond && scene() != index; ++i) {
+      frames(1);
+    }
+    return scene() == index;
+  }
+  // Gives a full-screen ad `seconds` to come up and sends it away with `back`.
+  void dismissAds(const std::function<void()>& back, int seconds = 3) {
+    for (int i = 0; i < seconds * GameHost::kFramesPerSecond; ++i) {
+      const engine::AdScreen& ad = host_->services().ads().screen();
+      if (ad.fullScreen != engine::FullScreenAd::None && ad.closeButton) {
+        back();
+      }
+      frames(1);
+    }
+    ASSERT_EQ(host_->services().ads().screen().fullScreen, engine::FullScreenAd::None);
+  }
+
+  static std::uint32_t windowId() { return SDL_GetWindowID(SDL_GL_GetCurrentWindow()); }
+  void key(SDL_Scancode code) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = windowId();
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = code;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    SDL_PushEvent(&event);
+    frames(2);
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
+    frames(2);
+  }
+  void pad(SDL_GameControllerButton button) {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERBUTTONDOWN;
+    event.cbutton.button = static_cast<std::uint8_t>(button);
+    event.cbutton.state = SDL_PRESSED;
+    SDL_PushEvent(&event);
+    frames(2);
+    event.type = SDL_CONTROLLERBUTTONUP;
+    event.cbutton.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
+    frames(2);
+  }
+  void stick(SDL_GameControllerAxis axis, std::int16_t value) {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERAXISMOTION;
+    event.caxis.axis = static_cast<std::uint8_t>(axis);
+    event.caxis.value = value;
+    SDL_PushEvent(&event);
+    frames(2);
+    event.caxis.value = 0;
+    SDL_PushEvent(&event);
+    frames(2);
+  }
+
+  // From the splash to the first mission, through it and back to the main menu, with `press`
+  // pressing the focused control, `back` going back and `down` moving the focus down.
+  void playThrough(const std::function<void()>& press, const std::function<void()>& back,
+                   const std::function<void()>& down) {
+    ASSERT_EQ(scene(), kSplash);
+    ASSERT_TRUE(reach(kMainMenu));
+    frames(30);
+    press();  // shows the focus on "Start"
+    press();
+    ASSERT_TRUE(reach(kChapterScreen));
+    dismissAds(back);
+    press();  // shows the focus on chapter 1
+    press();
+    frames(30);
+    down();  // from the panel's first level button, down and back up
+    press();
+    ASSERT_TRUE(reach(kFirstMission));
+    dismissAds(back);
+    frames(30);
+    // The mission's way back is its Home button, to the main menu.
+    back();
+    ASSERT_TRUE(reach(kMainMenu));
+    frames(30);
+    back();  // the main menu's exit panel, focused on its first button, "Quit"
+    frames(30);
+    EXPECT_FALSE(host_->engine().quitRequested());
+    press();
+    EXPECT_TRUE(host_->engine().quitRequested());
+  }
+
+  support::TempDir save_;
+  support::TempDir cache_;
+  std::unique_ptr<GameHost> host_;
+  std::unique_ptr<engine::render::GameWindow> window_;
+};
+
+TEST_F(MenuKeysTest, AKeyboardAloneGoesFromTheSplashToAMissionAndBack) {
+  playThrough([this] { key(SDL_SCANCODE_RETURN); }, [this] { key(SDL_SCANCODE_ESCAPE); },
+              [this] {
+                key(SDL_SCANCODE_DOWN);
+                key(SDL_SCANCODE_UP);
+              });
+}
+
+TEST_F(MenuKeysTest, AControllerAloneGoesFromTheSplashToAMissionAndBack) {
+  playThrough([this] { pad(SDL_CONTROLLER_BUTTON_A); }, [this] { pad(SDL_CONTROLLER_BUTTON_B); },
+              [this] {
+                stick(SDL_CONTROLLER_AXIS_LEFTY, 30000);
+                pad(SDL_CONTROLLER_BUTTON_DPAD_UP);
+              });
+}
+
+}  // namespace
+}  // namespace app
