@@ -175,10 +175,10 @@ TEST_F(MainMenuTest, SettingsPanelShowsAndStoresTheSettingsAndThePlayersFollowAt
     expect-pref Audio 0.75
     expect-pref Vibration 1
     frames 1
+    expect-field /SoundManager AudioSource.volume 0
+    expect-field /MusicHandler AudioSource.volume 0.75
+    expect-field /SoundManager AudioSource.playing true
   )");
-  EXPECT_EQ(music().volume(), 0.0f);
-  EXPECT_EQ(effects().volume(), 0.75f);
-  EXPECT_TRUE(music().isPlaying());
   run(R"(
     toggle /Canvas/SettingsPanel/Window/Vibration off
     expect-pref Vibration 0
@@ -202,7 +202,7 @@ TEST_F(MainMenuTest, SettingsButtonAndItsDelayedCloseEachPlaceAnInterstitial) {
     seconds 0.1
     expect-active /Canvas/SettingsPanel false
     expect-log "Interstitial ad is not ready yet"
-    expect-ad banner
+    expect-ad none
   )");
   // The shown interstitial is not replaced: one load per start of the adapter.
   EXPECT_EQ(engine::Log::count("Requesting Interstitial Ad."), 1u);
@@ -329,27 +329,29 @@ TEST_F(MainMenuTest, PersistentPlayersSurviveAndTheirCopiesRemoveThemselves) {
   }
   EXPECT_EQ(players, 2);
 
-  // The ad adapter is not single: each start takes over and loads afresh, the old one stays.
+  // The ad adapter comes with the first scene: one for the run, however often the menu starts.
   int adapters = 0;
   for (const auto& root : host_->scenes().persistentScene().roots()) {
     if (auto* adapter = root->getComponent<game::AdNetworkController>()) {
       ++adapters;
-      EXPECT_EQ(adapter == game::AdNetworkController::THIS, adapters == 3);
+      EXPECT_EQ(adapter, game::AdNetworkController::THIS);
     }
   }
-  EXPECT_EQ(adapters, 3);
+  EXPECT_EQ(adapters, 1);
+  EXPECT_EQ(engine::Log::count("Initialization complete"), 1u);
 }
 
 TEST_F(MainMenuTest, AdEventsAreLoggedForFillAndNoFill) {
+  // The banner's own events come from the chapter screen's banner: the menu shows none.
   struct AdCase {
     bool fill;
     std::vector<std::string> lines;
   };
   const std::vector<AdCase> cases{
       {true,
-       {"Initialization complete", "Requesting Banner Ad.", "Requesting Interstitial Ad.",
-        "Requesting Rewarded Ad.", "HandleAdLoaded event received.",
-        "HandleInterstitialLoaded event received.", "User Rewarded"}},
+       {"Initialization complete", "Requesting Interstitial Ad.", "Requesting Rewarded Ad.",
+        "HandleAdLoaded event received.", "HandleInterstitialLoaded event received.",
+        "User Rewarded"}},
       {false,
        {"HandleFailedToReceiveAd event received with message: No fill",
         "HandleInterstitialFailedToLoad event received with message: No fill",
@@ -363,7 +365,7 @@ TEST_F(MainMenuTest, AdEventsAreLoggedForFillAndNoFill) {
     engine::AdBehaviourSettings behaviour = host_->services().ads().behaviour();
     behaviour.banner.fill = behaviour.interstitial.fill = behaviour.rewarded.fill = c.fill;
     host_->services().ads().setBehaviour(behaviour);
-    run("load-scene 1\nseconds 2");
+    run("load-scene 1\nseconds 2\nload-scene 2\nseconds 1");
     for (const std::string& line : c.lines) {
       EXPECT_EQ(engine::Log::count(line), 1u) << line;
     }
@@ -440,29 +442,33 @@ TEST_F(MainMenuTest, ShareRateAndLinksGoToTheStoreTheShareSheetAndTheBrowser) {
   EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
   EXPECT_EQ(effectName(), "sfx_popup_open");
 
-  run("click /Canvas/Side/Privacy");
-  ASSERT_EQ(opener_.opened().size(), 1u);
-  EXPECT_EQ(opener_.opened().back(), links.privacyPolicyAddress);
-  EXPECT_EQ(effectName(), "sfx_click");
-
-  game::AdsController& ads = *game::AdsController::THIS;
-  ads.RateUS();
-  EXPECT_EQ(opener_.opened().back(), "market://details?id=" + appId());
-  run("expect-pref RateUSCheck 0");
-  ads.BrackwaterButton();
-  EXPECT_EQ(opener_.opened().back(), "market://search?q=" + links.publisherQuery);
+  run("click /Canvas/Side/Privacy\n"
+      "expect-opened " +
+      quoteArgument(links.privacyPolicyAddress) +
+      "\n"
+      "expect-sound sfx_click\n"
+      "call /AdsController AdsController.RateUS\n"
+      "expect-opened " +
+      quoteArgument("market://details?id=" + appId()) +
+      "\n"
+      "expect-pref RateUSCheck 0\n"
+      "call /AdsController AdsController.BrackwaterButton\n"
+      "expect-opened " +
+      quoteArgument("market://search?q=" + links.publisherQuery));
+  ASSERT_EQ(opener_.opened().size(), 3u);
 
   const engine::OtherGame& other = links.otherGames[2];
-  ads.GamesClick(other.key);
+  run("call /AdsController AdsController.GamesClick " + quoteArgument(other.key) +
+      "\nexpect-sound sfx_click");
   EXPECT_TRUE(engine::Log::contains(other.key));
   ASSERT_EQ(shares_->shares().size(), 2u);
   EXPECT_EQ(shares_->shares()[1].text(),
             "Get Your Game Now from " + links.storeWebAddress(other.applicationIdentifier));
-  effects().Stop();
-  ads.GamesClick("no such game");
+  run(R"(
+    call /AdsController AdsController.GamesClick "no such game"
+    expect-sound sfx_click
+  )");
   EXPECT_EQ(shares_->shares().size(), 2u);
-  EXPECT_EQ(effectName(), "sfx_click");
-  EXPECT_TRUE(effects().isPlaying());
 }
 
 TEST_F(MainMenuTest, ToastsGoThroughTheAndroidBridgeCallByCall) {
@@ -504,10 +510,10 @@ TEST_F(MainMenuTest, StartQuitAndArmoryButtons) {
     load-scene 1
     click /Canvas/Menu/Start
     expect-scene 1
-    frames 1
-    expect-scene 2
   )");
   EXPECT_EQ(effectName(), "sfx_game_start");
+  run("frames 1\nexpect-scene 2");
+  EXPECT_EQ(effectName(), "sfx_chapter_hopper") << "the chapter screen opens with its cue";
   run("set-pref RateUSCheck int 1\nload-scene 1\nclick /Canvas/Menu/Armory\nuntil-scene 3 2");
 }
 
