@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_scene_fixture.h"
+#include "support/game_scene_fixture.h"
 #include "app/script_runner.h"
 #include "platform/kits/app_services.h"
 #include "platform/kits/kit_settings.h"
@@ -15,7 +15,7 @@ namespace {
 
 // The runner's inspection commands on the shipped main menu, with a recorder in place of the
 // address opener.
-class InspectionCommandsTest : public GameSceneFixture {
+class InspectionCommandsTest : public support::GameSceneFixture {
  protected:
   void SetUp() override {
     startHost();
