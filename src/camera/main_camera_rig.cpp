@@ -29,7 +29,7 @@ engine::shooter::PlayerAvatar* mainCameraPlayer() {
   CameraControl* rig = mainCameraControl();
   engine::GameObject* player = rig != nullptr ? rig->playerObj.get() : nullptr;
   if (player == nullptr) {
-    return nullptr;
+    return engine::shooter::PlayerAvatar::active();
   }
   if (auto* avatar = player->getComponent<engine::shooter::PlayerAvatar>()) {
     return avatar;

@@ -12,7 +12,8 @@ class CameraControl;
 // is still waking its camera may not be enabled yet, so the scene's first rig stands in then.
 CameraControl* mainCameraControl();
 
-// The player the main camera's rig follows, on its player object or below it; null without one.
+// The player the main camera's rig follows, on its player object or below it; without a rig,
+// the scene's active player.
 engine::shooter::PlayerAvatar* mainCameraPlayer();
 
 }  // namespace game

@@ -1,17 +1,14 @@
 #include "enemies/player_rig.h"
 
 #include "camera/camera_control.h"
-#include "platform/engine/graphics/camera.h"
+#include "camera/main_camera_rig.h"
 #include "platform/shooter/player_avatar.h"
 
 namespace game {
 
 PlayerRig PlayerRig::find() {
   PlayerRig rig;
-  const engine::Camera* camera = engine::Camera::main();
-  const CameraControl* control =
-      camera != nullptr ? camera->gameObject().getComponent<CameraControl>() : nullptr;
-  if (control != nullptr) {
+  if (const CameraControl* control = mainCameraControl()) {
     rig.player = control->playerObj;
     if (const engine::GameObject* weapons = control->weaponObj.get()) {
       rig.weaponRack = weapons->getComponentInChildren<engine::shooter::WeaponRack>(true);

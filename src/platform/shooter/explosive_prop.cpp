@@ -15,6 +15,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/shooter/blast_effect.h"
 #include "platform/shooter/shooter_hooks.h"
 
 namespace engine::shooter {
@@ -94,6 +95,9 @@ void ExplosiveProp::detonate() {
     }
   }
   playExplosionSound();
+  if (showBlast && gameObject().activeInHierarchy()) {
+    BlastEffect::spawn(transform().position(), std::clamp(blastRadius * 0.4f, 0.5f, 4.0f));
+  }
   blast();
   if (removeAfter >= 0 && gameObject().activeInHierarchy()) {
     StartCoroutine(removeLater(removeAfter));
@@ -182,6 +186,7 @@ ENGINE_DESCRIBE(ExplosiveProp) {
       .field(ENGINE_MEMBER(showOnDetonate))
       .field(ENGINE_MEMBER(hideOnDetonate))
       .field(ENGINE_MEMBER(disableOnDetonate))
+      .field(ENGINE_MEMBER(showBlast))
       .field(ENGINE_MEMBER(explosionSound))
       .field(ENGINE_MEMBER(volume))
       .field(ENGINE_MEMBER(fuseTime))

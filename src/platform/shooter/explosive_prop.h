@@ -51,6 +51,8 @@ class ExplosiveProp : public Component, public Damageable {
   float fuseTime = -1;
   // Seconds after the blast before the object is removed; below 0 it stays (a wreck).
   float removeAfter = -1;
+  // The blast is seen: fire, smoke and debris (BlastEffect) at the prop.
+  bool showBlast = true;
 
   // Takes the amount off the hit points; detonates when they reach 0 or below. Ignored once
   // detonated.

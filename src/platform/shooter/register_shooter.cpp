@@ -3,6 +3,7 @@
 #include "platform/engine/component_class.h"
 #include "platform/shooter/ammo_pickup.h"
 #include "platform/shooter/avatar_model.h"
+#include "platform/shooter/blast_effect.h"
 #include "platform/shooter/camera_anim_rig.h"
 #include "platform/shooter/explosive_prop.h"
 #include "platform/shooter/input_bindings.h"
@@ -30,7 +31,7 @@ void registerShooterComponents() {
       .add<PlayerAvatar, PlayerMotor, InputBindings, LookControl, CameraAnimRig, SightsControl,
            WeaponSway, AvatarModel, OriginShifter, WeaponRack, WeaponUnit, ExplosiveProp, Landmine,
            SoldierState, NpcVitals, NpcGunner, NpcRoster, NpcSpawner, MoveOrderTrigger, PatrolRoute,
-           AmmoPickup>();
+           AmmoPickup, BlastEffect>();
 }
 
 }  // namespace engine::shooter

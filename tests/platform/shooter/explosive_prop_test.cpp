@@ -3,12 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/transform.h"
 #include "platform/physics/physics_fixture.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/shooter/blast_effect.h"
 #include "platform/shooter/damage.h"
 
 namespace engine::shooter {
@@ -177,6 +180,55 @@ TEST_F(ExplosivePropTest, AFuseSetsItOffByItselfAndTheObjectIsRemovedAfterwards)
   frames(4);
   EXPECT_FALSE(handle);
   EXPECT_FALSE(barrel->detonated());
+}
+
+}  // namespace
+}  // namespace engine::shooter
+
+namespace engine::shooter {
+namespace {
+
+class BlastEffectTest : public ExplosivePropTest {
+ protected:
+  GameObject* blast() const {
+    for (const auto& root : scene_.roots()) {
+      if (root->name() == "Blast" && root->getComponent<BlastEffect>() != nullptr) {
+        return root.get();
+      }
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(BlastEffectTest, ADetonationShowsFireSmokeAndDebrisThatLandAndAreGone) {
+  barrel->transform().setPosition({0, 1, 0});
+  barrel->detonate();
+  GameObject* effect = blast();
+  ASSERT_NE(effect, nullptr);
+  frames(10);  // 0.2 s: the fireball is at its largest around now
+  const Transform* fire = effect->transform().find("Fireball");
+  ASSERT_NE(fire, nullptr);
+  EXPECT_GT(fire->localScale().x, 0.5f);
+  frames(90);  // 2 s: every bit of debris has landed
+  int landed = 0;
+  for (std::size_t i = 0; i < effect->transform().childCount(); ++i) {
+    const GameObject& piece = effect->transform().getChild(i).gameObject();
+    if (piece.name().rfind("Debris", 0) == 0) {
+      EXPECT_NEAR(piece.transform().position().y, 1, 1e-4f);
+      const Vector3 at = piece.transform().position();
+      EXPECT_GT(std::hypot(at.x, at.z), 1.0f);
+      ++landed;
+    }
+  }
+  EXPECT_EQ(landed, BlastEffect::kDebris);
+  frames(110);  // past its lifetime of 4 s
+  EXPECT_EQ(blast(), nullptr);
+}
+
+TEST_F(BlastEffectTest, APropThatIsNotSeenBlowingShowsNoEffect) {
+  barrel->showBlast = false;
+  barrel->detonate();
+  EXPECT_EQ(blast(), nullptr);
 }
 
 }  // namespace
