@@ -15,6 +15,7 @@
 #include "platform/shooter/player_avatar.h"
 #include "platform/shooter/player_motor.h"
 #include "platform/shooter/shooter_hooks.h"
+#include "platform/shooter/weapon_rack.h"
 
 namespace engine::shooter {
 namespace {
@@ -54,6 +55,7 @@ void AvatarModel::LateUpdate() {
   const PlayerAvatar* avatar = avatar_.get();
   const LookControl* look = avatar != nullptr ? avatar->look() : nullptr;
   show(look == nullptr || look->thirdPerson || Time::time() < viewSwitchTime + hideDelay);
+  showHeldGun();
   const float deltaTime = Time::deltaTime();
   if (built_ && shown_ && deltaTime > 0) {
     pose(deltaTime);
@@ -75,7 +77,12 @@ void AvatarModel::build() {
   addPart(upper, "Backpack", PrimitiveType::Cube, {0, 0.32f, -0.2f}, {0.32f, 0.38f, 0.14f}, gear);
   addPart(upper, "Head", PrimitiveType::Sphere, {0, 0.72f, 0.01f}, {0.22f, 0.24f, 0.22f}, skin);
   addPart(upper, "Helmet", PrimitiveType::Sphere, {0, 0.78f, -0.01f}, {0.27f, 0.18f, 0.29f}, gear);
-  addPart(upper, "Rifle", PrimitiveType::Cube, {0.08f, 0.46f, 0.45f}, {0.06f, 0.11f, 0.72f}, gear);
+  if (heldGuns.empty()) {
+    addPart(upper, "Rifle", PrimitiveType::Cube, {0.08f, 0.46f, 0.45f}, {0.06f, 0.11f, 0.72f},
+            gear);
+  } else {
+    holdGuns(upper);
+  }
   for (const float side : {-1.0f, 1.0f}) {
     GameObject& shoulder = upper.addChild(side < 0 ? "LeftShoulder" : "RightShoulder");
     shoulder.setLayer(root.layer());
@@ -93,6 +100,32 @@ void AvatarModel::build() {
     addPart(hip, "Leg", PrimitiveType::Capsule, {0, -0.45f, 0}, {0.16f, 0.45f, 0.16f}, uniform);
     addPart(hip, "Boot", PrimitiveType::Cube, {0, -0.88f, 0.05f}, {0.15f, 0.12f, 0.27f}, gear);
     (side < 0 ? leftLeg_ : rightLeg_) = &hip;
+  }
+}
+
+void AvatarModel::holdGuns(GameObject& upperBody) {
+  for (const Handle<GameObject>& held : heldGuns) {
+    if (GameObject* gun = held.get()) {
+      gun->transform().setParent(&upperBody.transform(), false);
+      gun->transform().setLocalPosition({0.08f, 0.46f, 0.3f});
+      gun->transform().setLocalRotation(Quaternion::identity());
+      gun->setActive(false);
+    }
+  }
+}
+
+void AvatarModel::showHeldGun() {
+  const PlayerAvatar* avatar = avatar_.get();
+  const WeaponRack* rack = avatar != nullptr ? avatar->weaponRack() : nullptr;
+  const std::int32_t wanted = shown_ && rack != nullptr ? rack->currentWeaponNumber() : -1;
+  if (wanted == heldShown_) {
+    return;
+  }
+  heldShown_ = wanted;
+  for (std::size_t i = 0; i < heldGuns.size(); ++i) {
+    if (GameObject* gun = heldGuns[i].get()) {
+      gun->setActive(static_cast<std::int32_t>(i) == wanted);
+    }
   }
 }
 
@@ -175,7 +208,8 @@ ENGINE_DESCRIBE(AvatarModel) {
       .field(ENGINE_MEMBER(gearColor))
       .field(ENGINE_MEMBER(hideDelay))
       .field(ENGINE_MEMBER(legSwing))
-      .field(ENGINE_MEMBER(constantLooking));
+      .field(ENGINE_MEMBER(constantLooking))
+      .field(ENGINE_MEMBER(heldGuns));
 }
 
 }  // namespace engine::shooter

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -40,6 +41,9 @@ class AvatarModel : public Component {
   bool constantLooking = false;
   // When the camera last switched to first person.
   float viewSwitchTime = -100;
+  // The guns the soldier can hold, by gun number: moved into its hands when it builds (in place
+  // of the plain rifle), and only the one the player has drawn is shown, while the body is.
+  std::vector<Handle<GameObject>> heldGuns;
 
   // The body is drawn now.
   bool shown() const { return shown_; }
@@ -54,6 +58,8 @@ class AvatarModel : public Component {
                Vector3 scale, const MaterialRef& material);
   void pose(float deltaTime);
   void show(bool shown);
+  void holdGuns(GameObject& upperBody);
+  void showHeldGun();
 
   Handle<PlayerAvatar> avatar_;
   std::vector<Handle<MeshRenderer>> renderers_;
@@ -62,6 +68,7 @@ class AvatarModel : public Component {
   Handle<GameObject> rightLeg_;
   bool built_ = false;
   bool shown_ = true;
+  std::int32_t heldShown_ = -2;
   float phase_ = 0;
   float crouch_ = 0;
   float proneBlend_ = 0;

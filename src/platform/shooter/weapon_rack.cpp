@@ -8,8 +8,11 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphics/camera.h"
+#include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/ui/text.h"
+#include "platform/shooter/look_control.h"
+#include "platform/shooter/player_avatar.h"
 #include "platform/shooter/shooter_hooks.h"
 #include "platform/shooter/weapon_unit.h"
 
@@ -31,6 +34,25 @@ void WeaponRack::Awake() {
 
 void WeaponRack::Start() {
   refreshGrenadeCount();
+  std::vector<MeshRenderer*> renderers;
+  gameObject().getComponentsInChildren(renderers, true);
+  models_.assign(renderers.begin(), renderers.end());
+}
+
+void WeaponRack::LateUpdate() {
+  const GameObject* player = owner.get();
+  const PlayerAvatar* avatar = player != nullptr ? player->getComponent<PlayerAvatar>() : nullptr;
+  const LookControl* look = avatar != nullptr ? avatar->look() : nullptr;
+  const bool shown = look == nullptr || !look->thirdPerson;
+  if (shown == modelsShown_) {
+    return;
+  }
+  modelsShown_ = shown;
+  for (const Handle<MeshRenderer>& model : models_) {
+    if (MeshRenderer* renderer = model.get()) {
+      renderer->setEnabled(shown);
+    }
+  }
 }
 
 AudioSource* WeaponRack::audio() const {

@@ -10,6 +10,7 @@
 
 namespace engine {
 class AudioSource;
+class MeshRenderer;
 class GameObject;
 class Text;
 class Transform;
@@ -103,9 +104,14 @@ class WeaponRack : public Component {
   // Where the weapons' sounds play (a source on the rack's object, added when it wakes).
   AudioSource* audio() const;
 
+  // The weapons' models (every renderer below the rack) are drawn in first person only: the
+  // third-person view shows the player's visible model with its own gun.
+  bool modelsShown() const { return modelsShown_; }
+
   void Awake() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnDisable() override;
 
  private:
@@ -123,6 +129,8 @@ class WeaponRack : public Component {
   void setUnitShown(WeaponUnit& unit, bool shown);
 
   Handle<AudioSource> audio_;
+  std::vector<Handle<MeshRenderer>> models_;
+  bool modelsShown_ = true;
   std::int32_t current_ = -1;
   float lastSwitchTime_ = -100;
   bool drawn_ = false;

@@ -1,5 +1,7 @@
 #include "platform/shooter/weapon_sway.h"
 
+#include <algorithm>
+
 #include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -10,6 +12,8 @@
 #include "platform/shooter/look_control.h"
 #include "platform/shooter/player_avatar.h"
 #include "platform/shooter/sights_control.h"
+#include "platform/shooter/weapon_rack.h"
+#include "platform/shooter/weapon_unit.h"
 
 namespace engine::shooter {
 
@@ -56,8 +60,31 @@ void WeaponSway::Update() {
     offset +=
         Vector3{rig->positionAnim.x * bobAmount.x, rig->positionAnim.y * bobAmount.y, 0} * share;
   }
+  handleMotion(deltaTime, offset, turn);
   transform().setLocalPosition(restPosition_ + offset);
   transform().setLocalRotation(restRotation_ * Quaternion::Euler(turn));
+}
+
+void WeaponSway::handleMotion(float deltaTime, Vector3& offset, Vector3& turn) {
+  const PlayerAvatar* avatar = avatar_.get();
+  const WeaponRack* rack = avatar != nullptr ? avatar->weaponRack() : nullptr;
+  WeaponUnit* unit = rack != nullptr ? rack->currentWeapon() : nullptr;
+  if (unit != shotUnit_.get()) {
+    // A weapon drawn: its earlier shots kick nothing.
+    shotUnit_ = unit;
+    lastShotSeen_ = unit != nullptr ? unit->fireStartTime() : -100;
+  } else if (unit != nullptr && unit->fireStartTime() != lastShotSeen_) {
+    lastShotSeen_ = unit->fireStartTime();
+    kick = std::min(kick + 1.0f, 2.0f);
+  }
+  kick *= std::max(0.0f, 1 - kickRecovery * deltaTime);
+  const bool reloading = unit != nullptr && unit->reloading();
+  reloadBlend =
+      Mathf::MoveTowards(reloadBlend, reloading ? 1.0f : 0.0f, reloadBlendSpeed * deltaTime);
+  // Smooth in and out, so the weapon swings down and comes back up.
+  const float reload = reloadBlend * reloadBlend * (3 - 2 * reloadBlend);
+  offset += Vector3{0, -reloadDrop * reload, -kickDistance * kick};
+  turn += Vector3{-kickAngle * kick + reloadTilt * reload, 0, -reloadTilt * 0.6f * reload};
 }
 
 ENGINE_DESCRIBE(WeaponSway) {
@@ -68,7 +95,13 @@ ENGINE_DESCRIBE(WeaponSway) {
       .field(ENGINE_MEMBER(maxPositionSway))
       .field(ENGINE_MEMBER(smoothing))
       .field(ENGINE_MEMBER(aimSwayFactor))
-      .field(ENGINE_MEMBER(bobAmount));
+      .field(ENGINE_MEMBER(bobAmount))
+      .field(ENGINE_MEMBER(kickDistance))
+      .field(ENGINE_MEMBER(kickAngle))
+      .field(ENGINE_MEMBER(kickRecovery))
+      .field(ENGINE_MEMBER(reloadDrop))
+      .field(ENGINE_MEMBER(reloadTilt))
+      .field(ENGINE_MEMBER(reloadBlendSpeed));
 }
 
 }  // namespace engine::shooter

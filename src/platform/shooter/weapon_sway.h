@@ -15,6 +15,7 @@ namespace engine::shooter {
 class CameraAnimRig;
 class PlayerAvatar;
 class SightsControl;
+class WeaponUnit;
 
 // Moves the weapon object in first person: its rest pose (where the scene put it) plus the
 // SightsControl's aim, sprint, side and raise offsets, a lag behind the view's turns (the sway:
@@ -36,11 +37,24 @@ class WeaponSway : public Component {
   float aimSwayFactor = 0.3f;
   // Metres the weapon bobs with the steps (x sideways, y up).
   Vector2 bobAmount{0.006f, 0.008f};
+  // Each shot kicks the weapon back by kickDistance metres and its muzzle up by kickAngle
+  // degrees; the kick dies away at kickRecovery (share per second).
+  float kickDistance = 0.035f;
+  float kickAngle = 5;
+  float kickRecovery = 12;
+  // While a reload runs the weapon drops by reloadDrop metres and tips by reloadTilt degrees,
+  // blending in and out at reloadBlendSpeed (per second).
+  float reloadDrop = 0.12f;
+  float reloadTilt = 35;
+  float reloadBlendSpeed = 6;
 
   // The sway now: local raise and side offsets (metres) and angles (degrees).
   float raiseOffset = 0;
   float sideOffset = 0;
   Vector3 swayAngles{};
+  // The shot kick (0 at rest, 1 per shot, dying away) and the reload blend (0 to 1).
+  float kick = 0;
+  float reloadBlend = 0;
 
   void Start() override;
   void Update() override;
@@ -49,6 +63,10 @@ class WeaponSway : public Component {
   Handle<PlayerAvatar> avatar_;
   Handle<SightsControl> sights_;
   Handle<CameraAnimRig> rig_;
+  void handleMotion(float deltaTime, Vector3& offset, Vector3& turn);
+
+  Handle<WeaponUnit> shotUnit_;
+  float lastShotSeen_ = -100;
   Vector3 restPosition_{};
   Quaternion restRotation_ = Quaternion::identity();
 };

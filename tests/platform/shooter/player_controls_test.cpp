@@ -55,15 +55,15 @@ TEST_F(PlayerControlsTest, TheAimButtonZoomsUntilTappedAgainAndCrouchToggles) {
     Input::feed().fingerUp(3, at);
     frames(1);
   };
-  tap({950, 110});
+  tap({950, 125});
   frames(2);
   EXPECT_TRUE(avatar_->zoomed());
-  tap({950, 110});
+  tap({950, 125});
   EXPECT_FALSE(avatar_->zoomed());
 
-  tap({800, 70});
+  tap({800, 120});
   EXPECT_TRUE(motor_->crouched());
-  tap({800, 70});
+  tap({800, 120});
   EXPECT_FALSE(motor_->crouched());
 }
 
