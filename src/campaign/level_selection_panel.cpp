@@ -1,6 +1,7 @@
 #include "campaign/level_selection_panel.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "campaign/placements.h"
@@ -65,8 +66,9 @@ void LevelSelectionPanel::fill(const ChapterView& chapter) {
                   static_cast<float>(chapter.levelCount));
   }
   if (engine::Text* percentage = chapter.percentage.get()) {
-    percentage->setText(
-        "Completed: " + std::to_string(chapter.progress.get() * 100 / chapter.levelCount) + " %");
+    // In 64 bits: a stored progress past 21 million levels would overflow the product.
+    const std::int64_t completed = std::int64_t{chapter.progress.get()} * 100 / chapter.levelCount;
+    percentage->setText("Completed: " + std::to_string(completed) + " %");
   }
   engine::Log::info(std::to_string(chapter.progress.get() / chapter.levelCount));
   for (std::size_t i = 0; i < chapter.levels.size(); ++i) {

@@ -6,12 +6,14 @@
 #include <string_view>
 
 #include "platform/engine/animation/animation_fields.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/ui/ui_field_codecs.h"
 
 namespace game {
 
 void LoadingSlider::OnEnable() {
+  enabledFrame_ = engine::Time::frameCount();
   if (engine::Slider* bar = LoadingSliderBar.get()) {
     bar->setValue(0);
   }
@@ -22,7 +24,8 @@ void LoadingSlider::OnEnable() {
 
 void LoadingSlider::LateUpdate() {
   engine::Slider* bar = LoadingSliderBar.get();
-  if (bar == nullptr) {
+  // The frame that shows the screen shows it at "0%": the count starts with the next one.
+  if (bar == nullptr || engine::Time::frameCount() == enabledFrame_) {
     return;
   }
   bar->setValue(bar->value() + 1);

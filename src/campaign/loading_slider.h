@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/engine/component.h"
 #include "platform/engine/component_class.h"
 #include "platform/engine/object_table.h"
@@ -21,6 +23,8 @@ class LoadingSlider : public engine::Component {
 
  private:
   void show(float value);
+
+  std::int64_t enabledFrame_ = -1;
 };
 
 }  // namespace game

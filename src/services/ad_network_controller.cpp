@@ -71,6 +71,11 @@ void AdNetworkController::Start() {
       }
       log("Initialization complete");
       controller->RequestBannerAd();
+      // The scene on show may have removed the banner while the service was starting (only
+      // the chapter screen and the armory show one): this one must not appear there.
+      if (!controller->bannerPlaced_) {
+        controller->DestroyBannerAd();
+      }
       controller->RequestAndLoadInterstitialAd();
       controller->RequestAndLoadRewardedAd();
     });
@@ -82,13 +87,13 @@ void AdNetworkController::OnDestroy() {
     THIS = nullptr;
   }
   // The ads belong to this component; a banner must not outlive it on screen.
-  DestroyBannerAd();
+  dropBanner();
 }
 
 void AdNetworkController::RequestBannerAd() {
   log("Requesting Banner Ad.");
   log(std::string(kAdNetwork) + ": test banner ad requested");
-  DestroyBannerAd();
+  dropBanner();
   engine::AdService* service = engine::AppServices::ads();
   if (service == nullptr) {
     return;
@@ -109,6 +114,7 @@ void AdNetworkController::RequestBannerAd() {
 }
 
 void AdNetworkController::ShowBannerAD() {
+  bannerPlaced_ = true;
   if (bannerView != nullptr) {
     bannerView->show();
   } else {
@@ -117,6 +123,11 @@ void AdNetworkController::ShowBannerAD() {
 }
 
 void AdNetworkController::DestroyBannerAd() {
+  bannerPlaced_ = false;
+  dropBanner();
+}
+
+void AdNetworkController::dropBanner() {
   if (bannerView == nullptr) {
     return;
   }

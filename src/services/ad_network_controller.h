@@ -10,7 +10,8 @@
 namespace game {
 
 // The game's only contact with the advertising service: initialises it, keeps one ad of each
-// kind and logs every event the service reports. Survives scene loads.
+// kind and logs every event the service reports. Survives scene loads; the first scene holds it,
+// so one exists for the whole run.
 class AdNetworkController : public engine::Component {
  public:
   ENGINE_CLASS(AdNetworkController);
@@ -35,6 +36,12 @@ class AdNetworkController : public engine::Component {
   void RequestAndLoadRewardedAd();
   void ShowRewardedAd();
   bool CheckRewardedAd();
+
+ private:
+  // Whether the scene on show wants a banner: set by ShowBannerAD, cleared by DestroyBannerAd.
+  bool bannerPlaced_ = false;
+
+  void dropBanner();
 };
 
 }  // namespace game

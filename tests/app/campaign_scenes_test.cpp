@@ -175,6 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
                         "set-pref ChapterNumber int 2\nset-pref SceneNumberChapter2 int 40\n"
                         "set-pref Coins int -40\nset-pref Gold int 3",
                         2, 2, 40, "Completed: 444 %", 1.0f, false, "-40"},
+        LevelScreenCase{"Chapter2HugeProgressIsComputedIn64Bits",
+                        "set-pref ChapterNumber int 2\nset-pref SceneNumberChapter2 int "
+                        "2147483647\nset-pref Gold int 3",
+                        2, 2, 2147483647, "Completed: 23860929411 %", 1.0f, false, "0"},
         LevelScreenCase{"UnknownChapter5ShowsNoLevels",
                         "set-pref ChapterNumber int 5\nset-pref SceneNumberChapter1 int 3\n"
                         "set-pref Gold int 3",

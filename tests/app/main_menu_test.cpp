@@ -202,7 +202,7 @@ TEST_F(MainMenuTest, SettingsButtonAndItsDelayedCloseEachPlaceAnInterstitial) {
     seconds 0.1
     expect-active /Canvas/SettingsPanel false
     expect-log "Interstitial ad is not ready yet"
-    expect-ad banner
+    expect-ad none
   )");
   // The shown interstitial is not replaced: one load per start of the adapter.
   EXPECT_EQ(engine::Log::count("Requesting Interstitial Ad."), 1u);
@@ -329,27 +329,29 @@ TEST_F(MainMenuTest, PersistentPlayersSurviveAndTheirCopiesRemoveThemselves) {
   }
   EXPECT_EQ(players, 2);
 
-  // The ad adapter is not single: each start takes over and loads afresh, the old one stays.
+  // The ad adapter comes with the first scene: one for the run, however often the menu starts.
   int adapters = 0;
   for (const auto& root : host_->scenes().persistentScene().roots()) {
     if (auto* adapter = root->getComponent<game::AdNetworkController>()) {
       ++adapters;
-      EXPECT_EQ(adapter == game::AdNetworkController::THIS, adapters == 3);
+      EXPECT_EQ(adapter, game::AdNetworkController::THIS);
     }
   }
-  EXPECT_EQ(adapters, 3);
+  EXPECT_EQ(adapters, 1);
+  EXPECT_EQ(engine::Log::count("Initialization complete"), 1u);
 }
 
 TEST_F(MainMenuTest, AdEventsAreLoggedForFillAndNoFill) {
+  // The banner's own events come from the chapter screen's banner: the menu shows none.
   struct AdCase {
     bool fill;
     std::vector<std::string> lines;
   };
   const std::vector<AdCase> cases{
       {true,
-       {"Initialization complete", "Requesting Banner Ad.", "Requesting Interstitial Ad.",
-        "Requesting Rewarded Ad.", "HandleAdLoaded event received.",
-        "HandleInterstitialLoaded event received.", "User Rewarded"}},
+       {"Initialization complete", "Requesting Interstitial Ad.", "Requesting Rewarded Ad.",
+        "HandleAdLoaded event received.", "HandleInterstitialLoaded event received.",
+        "User Rewarded"}},
       {false,
        {"HandleFailedToReceiveAd event received with message: No fill",
         "HandleInterstitialFailedToLoad event received with message: No fill",
@@ -363,7 +365,7 @@ TEST_F(MainMenuTest, AdEventsAreLoggedForFillAndNoFill) {
     engine::AdBehaviourSettings behaviour = host_->services().ads().behaviour();
     behaviour.banner.fill = behaviour.interstitial.fill = behaviour.rewarded.fill = c.fill;
     host_->services().ads().setBehaviour(behaviour);
-    run("load-scene 1\nseconds 2");
+    run("load-scene 1\nseconds 2\nload-scene 2\nseconds 1");
     for (const std::string& line : c.lines) {
       EXPECT_EQ(engine::Log::count(line), 1u) << line;
     }
@@ -504,10 +506,10 @@ TEST_F(MainMenuTest, StartQuitAndArmoryButtons) {
     load-scene 1
     click /Canvas/Menu/Start
     expect-scene 1
-    frames 1
-    expect-scene 2
   )");
   EXPECT_EQ(effectName(), "sfx_game_start");
+  run("frames 1\nexpect-scene 2");
+  EXPECT_EQ(effectName(), "sfx_chapter_hopper") << "the chapter screen opens with its cue";
   run("set-pref RateUSCheck int 1\nload-scene 1\nclick /Canvas/Menu/Armory\nuntil-scene 3 2");
 }
 
