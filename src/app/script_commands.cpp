@@ -138,6 +138,16 @@ W* Commands::usableControl(const std::string& path, Outcome& outcome) {
 
 Outcome Commands::reach(engine::Selectable& widget, const std::string& path, engine::Vector2& at) {
   at = tapPoint(widget.gameObject());
+  // The ad service's screen lies over every canvas, as it does in the window.
+  const engine::AdScreen& ad = host_.services().ads().screen();
+  if (ad.fullScreen != engine::FullScreenAd::None) {
+    return Outcome::fail("expected a tap at " + point(at) + " to reach " + path +
+                         ", found the full-screen ad on top (close-ad first)");
+  }
+  if (ad.bannerVisible && ad.bannerRect.contains(at)) {
+    return Outcome::fail("expected a tap at " + point(at) + " to reach " + path +
+                         ", found the banner ad on top");
+  }
   const engine::UiHit hit = engine::UiInput::raycast(at);
   if (hit.selectable == &widget) {
     return Outcome::pass();
@@ -408,6 +418,12 @@ Outcome Commands::holdAxis(const std::string& name, float value) {
   return Outcome::pass();
 }
 
+Outcome Commands::expectQuit() {
+  return host_.engine().quitRequested()
+             ? Outcome::pass()
+             : Outcome::fail("expected the game to have quit, found it still running");
+}
+
 Outcome Commands::closeAd() {
   return host_.services().ads().closeShownAd()
              ? Outcome::pass()
@@ -618,6 +634,8 @@ constexpr CommandEntry kCommands[] = {
        }
        return [&c, name, value] { return c.holdAxis(name, value); };
      }},
+    {"expect-quit", "", 0, 0,
+     [](Commands& c, Arguments&) -> Action { return [&c] { return c.expectQuit(); }; }},
     {"close-ad", "", 0, 0,
      [](Commands& c, Arguments&) -> Action { return [&c] { return c.closeAd(); }; }},
     {"click-ad", "", 0, 0,

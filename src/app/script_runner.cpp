@@ -72,6 +72,10 @@ int ScriptRunner::run(const Script& script) {
     actions.emplace_back(&line, std::move(action));
   }
   for (const auto& [line, action] : actions) {
+    // Quitting ends a script run as it ends the game; only expect-quit lines still run.
+    if (host_.engine().quitRequested() && line->command() != "expect-quit") {
+      return kPassed;
+    }
     const Outcome outcome = action();
     if (!outcome.ok) {
       return fail(line->number, line->text, outcome.failure);

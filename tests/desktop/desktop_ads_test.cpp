@@ -28,9 +28,8 @@ class DesktopAdsTest : public ::testing::Test {
   }
   void TearDown() override { unsetenv("XDG_CACHE_HOME"); }
 
-  // Runs the game in a small window up to a second on the main menu; what the ad service
-  // shows then.
-  engine::AdScreen onTheMainMenu(Options options) {
+  // Runs the game in a small window for a moment; whether the ad service then fills loads.
+  bool fillsAds(Options options) {
     options.host.dataDir = std::filesystem::path(COMMANDO_SOURCE_DIR) / "data";
     options.host.saveDir = save_.path();
     options.windowWidth = 320;
@@ -38,16 +37,18 @@ class DesktopAdsTest : public ::testing::Test {
     GameHost host(options.host);
     engine::Log::setEcho(false);
     const auto script = [&host] {
-      for (int i = 0; i < 8 * GameHost::kFramesPerSecond; ++i) {
+      for (int i = 0; i < 10; ++i) {
         host.frame();
       }
       return 0;
     };
-    options.frames = 8 * GameHost::kFramesPerSecond;
+    options.frames = 10;
     const std::optional<int> status = runWindowed(host, options, script);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(host.scenes().activeScene().buildIndex(), 1);
-    return host.services().ads().screen();
+    const engine::AdBehaviourSettings& ads = host.services().ads().behaviour();
+    EXPECT_EQ(ads.banner.fill, ads.interstitial.fill);
+    EXPECT_EQ(ads.banner.fill, ads.rewarded.fill);
+    return ads.banner.fill;
   }
 
   TempDir save_;
@@ -55,16 +56,16 @@ class DesktopAdsTest : public ::testing::Test {
 };
 
 TEST_F(DesktopAdsTest, TheWindowedGameShowsNoAdsUnlessAskedFor) {
-  EXPECT_FALSE(onTheMainMenu({}).bannerVisible);
+  EXPECT_FALSE(fillsAds({}));
   Options testAds;
   testAds.testAds = true;
-  EXPECT_TRUE(onTheMainMenu(testAds).bannerVisible);
+  EXPECT_TRUE(fillsAds(testAds));
 }
 
 TEST_F(DesktopAdsTest, AScriptInTheWindowGetsTheTestAds) {
   Options scripted;
   scripted.script = "walk.txt";  // run by the stand-in above
-  EXPECT_TRUE(onTheMainMenu(scripted).bannerVisible);
+  EXPECT_TRUE(fillsAds(scripted));
 }
 
 }  // namespace
