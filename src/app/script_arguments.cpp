@@ -41,6 +41,16 @@ const std::string& Arguments::path(std::size_t index) {
   return word;
 }
 
+const std::string& Arguments::member(std::size_t index) {
+  const std::string& word = words_[index];
+  const std::size_t dot = word.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == word.size() ||
+      word.find('.', dot + 1) != std::string::npos) {
+    fail(index, "a component's member like Class.name");
+  }
+  return word;
+}
+
 std::int32_t Arguments::integer(std::size_t index) {
   std::int64_t value = 0;
   if (!parseInteger(words_[index], value) || value < std::numeric_limits<std::int32_t>::min() ||

@@ -21,6 +21,8 @@ class Arguments {
   const std::string& text(std::size_t index) const { return words_[index]; }
   // An object path: "/Root/Child".
   const std::string& path(std::size_t index);
+  // A component's member: "Class.name".
+  const std::string& member(std::size_t index);
   std::int32_t integer(std::size_t index);
   // A whole number from 0 up.
   std::int64_t count(std::size_t index);

@@ -1,11 +1,12 @@
 #include "app/script_commands.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "app/script.h"
+#include "app/script_describe.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/log.h"
@@ -26,70 +27,6 @@ using engine::GameObject;
 
 // Game time sums float frame deltas; a shortfall this small is rounding, not a missing frame.
 constexpr double kTimeSlack = 1e-6;
-
-// The shortest text that reads back as the same value.
-template <class T>
-std::string number(T value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
-
-std::string point(engine::Vector2 p) {
-  return "(" + number(p.x) + ", " + number(p.y) + ")";
-}
-
-std::string className(const engine::Component& component) {
-  const engine::ComponentClass* componentClass = component.componentClass();
-  return componentClass != nullptr && componentClass->declared() ? componentClass->name()
-                                                                 : "(undeclared class)";
-}
-
-std::string componentNames(const GameObject& object) {
-  std::string names;
-  for (const auto& component : object.components()) {
-    if (component->isDestroyed()) {
-      continue;
-    }
-    names += names.empty() ? "" : ", ";
-    names += className(*component);
-  }
-  return names.empty() ? "no components" : "only " + names;
-}
-
-std::string sceneLabel(engine::SceneManager& scenes) {
-  const engine::Scene& scene = scenes.activeScene();
-  return "scene " + std::to_string(scene.buildIndex()) + " " + quoteArgument(scene.name());
-}
-
-std::string activity(const GameObject& object) {
-  if (object.activeInHierarchy()) {
-    return "active";
-  }
-  return object.activeSelf() ? "inactive (parent)" : "inactive";
-}
-
-// The nearest object on the way up `path` that exists, to point at a typo.
-std::string missingHint(engine::SceneManager& scenes, const std::string& path) {
-  for (std::size_t cut = path.rfind('/'); cut != std::string::npos && cut > 0;
-       cut = path.rfind('/', cut - 1)) {
-    const std::string parent = path.substr(0, cut);
-    if (const GameObject* found = scenes.findByPath(parent)) {
-      std::string children;
-      for (const auto& child : found->children()) {
-        children += children.empty() ? "" : ", ";
-        children += child->name();
-      }
-      return " (" + parent + " holds " + (children.empty() ? "no children" : children) + ")";
-    }
-  }
-  std::string roots;
-  for (const auto& root : scenes.activeScene().roots()) {
-    roots += roots.empty() ? "" : ", ";
-    roots += "/" + root->name();
-  }
-  return " (the scene's roots are " + (roots.empty() ? "none" : roots) + ")";
-}
 
 engine::Vector2 tapPoint(const GameObject& object) {
   return engine::RectTransform::frameOf(object).screenRect().center();
@@ -176,9 +113,14 @@ Outcome Commands::tap(engine::Selectable& widget, const std::string& path) {
   return Outcome::pass();
 }
 
+void Commands::step() {
+  host_.frame();
+  inspection_.noteSounds();
+}
+
 Outcome Commands::frames(std::int64_t count) {
   for (std::int64_t i = 0; i < count; ++i) {
-    host_.frame();
+    step();
   }
   return Outcome::pass();
 }
@@ -188,7 +130,7 @@ Outcome Commands::seconds(double seconds) {
   double elapsed = 0;
   while (elapsed + kTimeSlack < seconds) {
     const double before = clock.time();
-    host_.frame();
+    step();
     // A frame in which game time stood still (time scale 0) counts as one frame time, so that a
     // paused game still gets its frames.
     const double advanced = clock.time() - before;
@@ -206,7 +148,7 @@ Outcome Commands::untilScene(int buildIndex, double timeoutSeconds) {
                            number(timeoutSeconds) + " s (" + std::to_string(limit) +
                            " frames), found " + sceneLabel(host_.scenes()) + " still in place");
     }
-    host_.frame();
+    step();
   }
   return Outcome::pass();
 }
@@ -391,7 +333,7 @@ Outcome Commands::loadScene(int buildIndex) {
   }
   const std::size_t logged = engine::Log::lines().size();
   scenes.loadScene(buildIndex);
-  host_.frame();
+  step();
   if (scenes.activeBuildIndex() == buildIndex) {
     return Outcome::pass();
   }
@@ -619,6 +561,41 @@ constexpr CommandEntry kCommands[] = {
      [](Commands& c, Arguments&) -> Action { return [&c] { return c.dumpPrefs(); }; }},
     {"dump-log", "", 0, 0,
      [](Commands& c, Arguments&) -> Action { return [&c] { return c.dumpLog(); }; }},
+    {"call", "PATH Class.Operation [ARGUMENT]", 2, 3,
+     [](Commands& c, Arguments& a) -> Action {
+       const std::string path = a.path(0);
+       const std::string member = a.member(1);
+       const std::optional<std::string> argument =
+           a.has(2) ? std::optional<std::string>(a.text(2)) : std::nullopt;
+       return [&c, path, member, argument] { return c.inspection().call(path, member, argument); };
+     }},
+    {"expect-field", "PATH Class.field VALUE", 3, 3,
+     [](Commands& c, Arguments& a) -> Action {
+       const std::string path = a.path(0);
+       const std::string member = a.member(1);
+       const std::string value = a.text(2);
+       return [&c, path, member, value] { return c.inspection().expectField(path, member, value); };
+     }},
+    {"dump-object", "PATH", 1, 1,
+     [](Commands& c, Arguments& a) -> Action {
+       const std::string path = a.path(0);
+       return [&c, path] { return c.inspection().dumpObject(path); };
+     }},
+    {"expect-sound", "CLIP", 1, 1,
+     [](Commands& c, Arguments& a) -> Action {
+       const std::string clip = a.text(0);
+       return [&c, clip] { return c.inspection().expectSound(clip, true); };
+     }},
+    {"expect-no-sound", "CLIP", 1, 1,
+     [](Commands& c, Arguments& a) -> Action {
+       const std::string clip = a.text(0);
+       return [&c, clip] { return c.inspection().expectSound(clip, false); };
+     }},
+    {"expect-opened", "ADDRESS", 1, 1,
+     [](Commands& c, Arguments& a) -> Action {
+       const std::string address = a.text(0);
+       return [&c, address] { return c.inspection().expectOpened(address); };
+     }},
     {"hold", "BUTTON on|off", 2, 2,
      [](Commands& c, Arguments& a) -> Action {
        const std::string name = a.text(0);

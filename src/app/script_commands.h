@@ -11,6 +11,7 @@
 
 #include "app/game_host.h"
 #include "app/script_arguments.h"
+#include "app/script_inspection.h"
 #include "platform/engine/math/vector.h"
 
 namespace engine {
@@ -36,7 +37,10 @@ using Action = std::function<Outcome()>;
 // dumps go to `out`.
 class Commands {
  public:
-  Commands(GameHost& host, std::ostream& out) : host_(host), out_(out) {}
+  Commands(GameHost& host, std::ostream& out) : host_(host), out_(out), inspection_(host, out) {}
+
+  // Registered fields and operations, sounds started and addresses opened.
+  Inspection& inspection() { return inspection_; }
 
   Outcome frames(std::int64_t count);
   // Frames until `seconds` of game time have passed; while the time scale is 0 each frame counts
@@ -79,6 +83,8 @@ class Commands {
   Outcome dumpLog();
 
  private:
+  // One frame of the game, with the sounds it started noted.
+  void step();
   engine::GameObject* findObject(const std::string& path, Outcome& outcome);
   // The widget of type W at `path`, when a player could use it; null with `outcome` saying why
   // not.
@@ -91,6 +97,7 @@ class Commands {
 
   GameHost& host_;
   std::ostream& out_;
+  Inspection inspection_;
 };
 
 // One row of the command table: the name, the arguments it takes, and how to read them into an

@@ -175,10 +175,10 @@ TEST_F(MainMenuTest, SettingsPanelShowsAndStoresTheSettingsAndThePlayersFollowAt
     expect-pref Audio 0.75
     expect-pref Vibration 1
     frames 1
+    expect-field /SoundManager AudioSource.volume 0
+    expect-field /MusicHandler AudioSource.volume 0.75
+    expect-field /SoundManager AudioSource.playing true
   )");
-  EXPECT_EQ(music().volume(), 0.0f);
-  EXPECT_EQ(effects().volume(), 0.75f);
-  EXPECT_TRUE(music().isPlaying());
   run(R"(
     toggle /Canvas/SettingsPanel/Window/Vibration off
     expect-pref Vibration 0
@@ -442,29 +442,33 @@ TEST_F(MainMenuTest, ShareRateAndLinksGoToTheStoreTheShareSheetAndTheBrowser) {
   EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
   EXPECT_EQ(effectName(), "sfx_popup_open");
 
-  run("click /Canvas/Side/Privacy");
-  ASSERT_EQ(opener_.opened().size(), 1u);
-  EXPECT_EQ(opener_.opened().back(), links.privacyPolicyAddress);
-  EXPECT_EQ(effectName(), "sfx_click");
-
-  game::AdsController& ads = *game::AdsController::THIS;
-  ads.RateUS();
-  EXPECT_EQ(opener_.opened().back(), "market://details?id=" + appId());
-  run("expect-pref RateUSCheck 0");
-  ads.BrackwaterButton();
-  EXPECT_EQ(opener_.opened().back(), "market://search?q=" + links.publisherQuery);
+  run("click /Canvas/Side/Privacy\n"
+      "expect-opened " +
+      quoteArgument(links.privacyPolicyAddress) +
+      "\n"
+      "expect-sound sfx_click\n"
+      "call /AdsController AdsController.RateUS\n"
+      "expect-opened " +
+      quoteArgument("market://details?id=" + appId()) +
+      "\n"
+      "expect-pref RateUSCheck 0\n"
+      "call /AdsController AdsController.BrackwaterButton\n"
+      "expect-opened " +
+      quoteArgument("market://search?q=" + links.publisherQuery));
+  ASSERT_EQ(opener_.opened().size(), 3u);
 
   const engine::OtherGame& other = links.otherGames[2];
-  ads.GamesClick(other.key);
+  run("call /AdsController AdsController.GamesClick " + quoteArgument(other.key) +
+      "\nexpect-sound sfx_click");
   EXPECT_TRUE(engine::Log::contains(other.key));
   ASSERT_EQ(shares_->shares().size(), 2u);
   EXPECT_EQ(shares_->shares()[1].text(),
             "Get Your Game Now from " + links.storeWebAddress(other.applicationIdentifier));
-  effects().Stop();
-  ads.GamesClick("no such game");
+  run(R"(
+    call /AdsController AdsController.GamesClick "no such game"
+    expect-sound sfx_click
+  )");
   EXPECT_EQ(shares_->shares().size(), 2u);
-  EXPECT_EQ(effectName(), "sfx_click");
-  EXPECT_TRUE(effects().isPlaying());
 }
 
 TEST_F(MainMenuTest, ToastsGoThroughTheAndroidBridgeCallByCall) {

@@ -35,11 +35,13 @@ class PrefabSceneTest : public ::testing::Test {
     unsetenv("XDG_CACHE_HOME");
   }
 
-  void run(const std::string& script) {
+  // Runs a script and gives what it printed.
+  std::string run(const std::string& script) {
     std::ostringstream out;
     std::ostringstream err;
     ScriptRunner runner(*host_, out, err);
     EXPECT_EQ(runner.run(script), ScriptRunner::kPassed) << err.str() << out.str();
+    return out.str();
   }
 
   TempDir save_;
@@ -48,6 +50,31 @@ class PrefabSceneTest : public ::testing::Test {
 };
 
 TEST_F(PrefabSceneTest, AnInstanceShowsItsOverridesAdditionsAndRemovals) {
+  const std::string dump = run("dump-object /Canvas/Hud\n");
+  std::vector<std::string> objects;
+  std::istringstream lines(dump);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with('/')) {
+      objects.push_back(line);
+    }
+  }
+  EXPECT_EQ(
+      objects,
+      (std::vector<std::string>{
+          "/Canvas/Hud  active  position (0, 0, 0)  rotation (0, 0, 0)  scale (1, 1, 1)",
+          "/Canvas/Hud/Health  active  position (4, 5, 0)  rotation (0, 0, 0)  scale (1, 1, 1)",
+          "/Canvas/Hud/Crosshair  inactive  position (0, 0, 0)  rotation (0, 0, 0)  scale (1, "
+          "1, 1)",
+          "/Canvas/Hud/Pause  active  position (0, 0, 0)  rotation (0, 0, 0)  scale (1, 1, 1)",
+          "/Canvas/Hud/Pause/Label  active  position (0, 0, 0)  rotation (0, 0, 0)  scale (1, "
+          "1, 1)",
+          "/Canvas/Hud/Score  active  position (0, 0, 0)  rotation (0, 0, 0)  scale (1, 1, 1)"}))
+      << dump;
+  for (const char* field : {"anchoredPosition [-400, 250]", "anchoredPosition [560, -300]",
+                            "text \"Pause\"", "text \"0\""}) {
+    EXPECT_NE(dump.find(field), std::string::npos) << field << "\n" << dump;
+  }
+
   run(R"(expect-scene 0
 expect-text /Canvas/Hud/Health "100"
 expect-active /Canvas/Hud/Health true

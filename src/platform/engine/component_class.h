@@ -90,6 +90,12 @@ class FieldReadContext;
 template <class T, class Enable = void>
 struct FieldCodec;
 
+// A field type whose codec can write values back (for the runner's checks and dumps).
+template <class T>
+concept FieldWriter = requires(const T& value, nlohmann::json& out) {
+  FieldCodec<T>::write(value, out);
+};
+
 // Runs `apply` once the value a codec has just read is complete: at once, or in the resolve pass
 // after the references the codec deferred (scene_file/field_read_context.h).
 void applyWhenResolved(FieldReadContext& context, std::function<void()> apply);
@@ -228,7 +234,7 @@ class ClassBuilder {
     info.read = [member](Component& c, const nlohmann::json& v, FieldReadContext& x) {
       return FieldCodec<M>::read(static_cast<T&>(c).*member, v, x);
     };
-    if constexpr (requires(const M& m, nlohmann::json& out) { FieldCodec<M>::write(m, out); }) {
+    if constexpr (FieldWriter<M>) {
       info.write = [member](const Component& c, nlohmann::json& out) {
         FieldCodec<M>::write(static_cast<const T&>(c).*member, out);
       };
@@ -259,9 +265,7 @@ class ClassBuilder {
                         [&c, setter, value] { (static_cast<T&>(c).*setter)(std::move(*value)); });
       return true;
     };
-    if constexpr (requires(const Value& m, nlohmann::json& out) {
-                    FieldCodec<Value>::write(m, out);
-                  }) {
+    if constexpr (FieldWriter<Value>) {
       info.write = [getter](const Component& c, nlohmann::json& out) {
         FieldCodec<Value>::write(Value(std::invoke(getter, static_cast<const T&>(c))), out);
       };

@@ -69,6 +69,7 @@ DesktopUrlOpener::~DesktopUrlOpener() {
 }
 
 void DesktopUrlOpener::open(std::string_view address) {
+  remember(address);
   if (address.empty() || address.find('\0') != std::string_view::npos) {
     Log::warning("Open address: an empty address or one with a NUL byte was not opened");
     return;

@@ -18,6 +18,16 @@ class UrlOpener {
  public:
   virtual ~UrlOpener() = default;
   virtual void open(std::string_view address) = 0;
+
+  // Every address asked for so far, oldest first, opened or not (scripted checks and tests).
+  const std::vector<std::string>& opened() const { return opened_; }
+  void clear() { opened_.clear(); }
+
+ protected:
+  void remember(std::string_view address) { opened_.emplace_back(address); }
+
+ private:
+  std::vector<std::string> opened_;
 };
 
 // The web page of a "market://details?id=<id>" or "market://search?q=<query>" address; empty
@@ -58,12 +68,7 @@ class DesktopUrlOpener final : public UrlOpener {
 // Keeps the addresses it is asked to open, for tests.
 class RecordingUrlOpener final : public UrlOpener {
  public:
-  void open(std::string_view address) override { opened_.emplace_back(address); }
-  const std::vector<std::string>& opened() const { return opened_; }
-  void clear() { opened_.clear(); }
-
- private:
-  std::vector<std::string> opened_;
+  void open(std::string_view address) override { remember(address); }
 };
 
 }  // namespace engine

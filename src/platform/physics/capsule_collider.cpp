@@ -23,6 +23,7 @@ struct FieldCodec<physics::CapsuleCollider::Direction> {
     }
     return context.expected("0, 1 or 2 (or \"X\", \"Y\", \"Z\")", value);
   }
+  static void write(Direction value, nlohmann::json& out) { out = static_cast<int>(value); }
 };
 
 }  // namespace engine

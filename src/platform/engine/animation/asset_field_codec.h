@@ -36,6 +36,10 @@ struct AssetFieldCodec {
     out = std::move(asset);
     return true;
   }
+  // The asset's name; null for none.
+  static void write(const std::shared_ptr<const T>& value, nlohmann::json& out) {
+    out = value != nullptr ? nlohmann::json(value->name()) : nlohmann::json();
+  }
 };
 
 }  // namespace engine

@@ -24,6 +24,12 @@ float& listenerVolume() {
   return volume;
 }
 
+// Only ever compared, never reset: a later start always has a larger number.
+std::uint64_t nextStart() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
+
 }  // namespace
 
 PhaseList& AudioSource::playing() {
@@ -102,7 +108,7 @@ void AudioSource::Play() {
   removeOwnVoice();
   paused_ = false;
   if (clip_ != nullptr) {
-    voices_.push_back(AudioVoice{clip_, 0, 1, false});
+    voices_.push_back(AudioVoice{clip_, 0, 1, false, nextStart()});
   }
   updatePlaying();
 }
@@ -111,7 +117,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, floa
   if (clip == nullptr || !canPlay()) {
     return;
   }
-  voices_.push_back(AudioVoice{clip, 0, volumeScale, true});
+  voices_.push_back(AudioVoice{clip, 0, volumeScale, true, nextStart()});
   updatePlaying();
 }
 

@@ -20,6 +20,8 @@ struct AudioVoice {
   double position = 0;    // seconds into the clip
   float volumeScale = 1;  // multiplies the source's volume
   bool oneShot = false;
+  // Rises with every start on any source, so that a reader can tell new starts from old ones.
+  std::uint64_t start = 0;
 };
 
 // Plays clips. Play positions advance in the Animation stage with unscaled time times pitch, so

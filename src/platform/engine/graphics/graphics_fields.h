@@ -39,6 +39,10 @@ struct FieldCodec<MaterialRef> {
     out = std::move(material);
     return true;
   }
+  // The material's name (empty for one given in place); null for none.
+  static void write(const MaterialRef& value, nlohmann::json& out) {
+    out = value != nullptr ? nlohmann::json(value->name()) : nlohmann::json();
+  }
 };
 
 template <>

@@ -98,6 +98,19 @@ std::string describeNames(std::span<const std::string_view> names) {
   return text;
 }
 
+std::string describeKeys(std::span<const std::string_view> keys) {
+  std::string text;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0) {
+      text += i + 1 == keys.size() ? " and " : ", ";
+    }
+    text += '"';
+    text += keys[i];
+    text += '"';
+  }
+  return text;
+}
+
 bool FieldCodec<bool>::read(bool& out, const nlohmann::json& value, FieldReadContext& context) {
   if (!value.is_boolean()) {
     return context.expected("a boolean", value);
@@ -185,6 +198,27 @@ bool FieldCodec<Handle<GameObject>>::read(Handle<GameObject>& out, const nlohman
     return found != nullptr;
   });
   return true;
+}
+
+void FieldCodec<Vector2>::write(const Vector2& value, nlohmann::json& out) {
+  out = nlohmann::json::array({value.x, value.y});
+}
+
+void FieldCodec<Vector3>::write(const Vector3& value, nlohmann::json& out) {
+  out = nlohmann::json::array({value.x, value.y, value.z});
+}
+
+void FieldCodec<Quaternion>::write(const Quaternion& value, nlohmann::json& out) {
+  FieldCodec<Vector3>::write(value.eulerAngles(), out);
+}
+
+void FieldCodec<Color>::write(const Color& value, nlohmann::json& out) {
+  out = nlohmann::json::array({value.r, value.g, value.b, value.a});
+}
+
+void FieldCodec<Handle<GameObject>>::write(const Handle<GameObject>& value, nlohmann::json& out) {
+  const GameObject* object = value.get();
+  out = object != nullptr ? nlohmann::json(object->path()) : nlohmann::json();
 }
 
 bool readComponentReference(const nlohmann::json& value, ComponentReference& out,

@@ -2,7 +2,8 @@
 
 // How field values are read from scene and prefab files.
 //
-// A field type gets a specialisation of FieldCodec in namespace engine with one function:
+// A field type gets a specialisation of FieldCodec in namespace engine with a reader and, for
+// fields that the runner and tools read back, a writer of the same form:
 //
 //   template <>
 //   struct FieldCodec<SpriteRef> {
@@ -15,6 +16,9 @@
 //         return context.fail("no sprite " + value.dump());
 //       }
 //       return true;
+//     }
+//     static void write(const SpriteRef& value, nlohmann::json& out) {
+//       out = value ? nlohmann::json(value->name) : nlohmann::json();
 //     }
 //   };
 //
@@ -30,6 +34,7 @@
 //
 // Enums list their names through EnumCodec (below).
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -37,6 +42,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -56,6 +62,7 @@ std::string describeJson(const nlohmann::json& value);
 template <>
 struct FieldCodec<bool> {
   static bool read(bool& out, const nlohmann::json& value, FieldReadContext& context);
+  static void write(bool value, nlohmann::json& out) { out = value; }
 };
 
 template <class T>
@@ -88,6 +95,7 @@ struct FieldCodec<T, std::enable_if_t<kIsIntegerField<T>>> {
                                      : static_cast<T>(value.get<std::int64_t>());
     return true;
   }
+  static void write(T value, nlohmann::json& out) { out = value; }
 };
 
 // Floating point: any JSON number that the type can hold.
@@ -105,36 +113,53 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     out = static_cast<T>(v);
     return true;
   }
+  static void write(T value, nlohmann::json& out) { out = value; }
 };
 
 template <>
 struct FieldCodec<std::string> {
   static bool read(std::string& out, const nlohmann::json& value, FieldReadContext& context);
+  static void write(const std::string& value, nlohmann::json& out) { out = value; }
 };
 
 // [x, y]
 template <>
 struct FieldCodec<Vector2> {
   static bool read(Vector2& out, const nlohmann::json& value, FieldReadContext& context);
+  static void write(const Vector2& value, nlohmann::json& out);
 };
 
 // [x, y, z]
 template <>
 struct FieldCodec<Vector3> {
   static bool read(Vector3& out, const nlohmann::json& value, FieldReadContext& context);
+  static void write(const Vector3& value, nlohmann::json& out);
 };
 
 // Euler angles in degrees: [x, y, z].
 template <>
 struct FieldCodec<Quaternion> {
   static bool read(Quaternion& out, const nlohmann::json& value, FieldReadContext& context);
+  static void write(const Quaternion& value, nlohmann::json& out);
 };
 
 // "#RRGGBB", "#RRGGBBAA", or [r, g, b] / [r, g, b, a] in 0..1.
 template <>
 struct FieldCodec<Color> {
   static bool read(Color& out, const nlohmann::json& value, FieldReadContext& context);
+  static void write(const Color& value, nlohmann::json& out);
 };
+
+// Writes each element of a sequence with its codec, as a JSON array.
+template <class Sequence>
+void writeElements(const Sequence& values, nlohmann::json& out) {
+  out = nlohmann::json::array();
+  for (const auto& element : values) {
+    nlohmann::json one;
+    FieldCodec<std::remove_cvref_t<decltype(element)>>::write(element, one);
+    out.push_back(std::move(one));
+  }
+}
 
 template <class X>
 struct FieldCodec<std::vector<X>> {
@@ -158,6 +183,9 @@ struct FieldCodec<std::vector<X>> {
     }
     return true;
   }
+  static void write(const std::vector<X>& value, nlohmann::json& out) requires FieldWriter<X> {
+    writeElements(value, out);
+  }
 };
 
 template <class X, std::size_t N>
@@ -172,6 +200,9 @@ struct FieldCodec<std::array<X, N>> {
       }
     }
     return true;
+  }
+  static void write(const std::array<X, N>& value, nlohmann::json& out) requires FieldWriter<X> {
+    writeElements(value, out);
   }
 };
 
@@ -209,12 +240,86 @@ struct EnumCodec {
     }
     return context.expected(describeNames(names), value);
   }
+  static void write(E value, nlohmann::json& out) {
+    for (const EnumName<E>& entry : FieldCodec<E>::names) {
+      if (entry.value == value) {
+        out = entry.name;
+        return;
+      }
+    }
+    out = static_cast<std::int64_t>(value);
+  }
+};
+
+// A plain record (data without behaviour) is a JSON object holding each of its members, every
+// one required and no other key allowed. Its codec lists the members by name:
+//
+//   template <>
+//   struct FieldCodec<RowData> : RecordCodec<RowData> {
+//     static constexpr auto members = std::make_tuple(ENGINE_RECORD_MEMBER(RowData, DataSet));
+//   };
+template <class R, class M>
+struct RecordMember {
+  std::string_view name;
+  M R::*member;
+};
+template <class R, class M>
+constexpr RecordMember<R, M> recordMember(std::string_view name, M R::*member) {
+  return {name, member};
+}
+#define ENGINE_RECORD_MEMBER(Record, member) ::engine::recordMember(#member, &Record::member)
+
+// `"a", "b" and "c"` for messages.
+std::string describeKeys(std::span<const std::string_view> keys);
+
+template <class R>
+struct RecordCodec {
+  static bool read(R& out, const nlohmann::json& value, FieldReadContext& context) {
+    const auto keys = std::apply(
+        [](const auto&... m) { return std::array<std::string_view, sizeof...(m)>{m.name...}; },
+        FieldCodec<R>::members);
+    if (!value.is_object()) {
+      return context.expected("an object with " + describeKeys(keys), value);
+    }
+    for (const auto& item : value.items()) {
+      if (std::find(keys.begin(), keys.end(), item.key()) == keys.end()) {
+        return context.fail("unknown key \"" + item.key() + "\"");
+      }
+    }
+    return std::apply([&](const auto&... m) { return (readMember(out, m, value, context) && ...); },
+                      FieldCodec<R>::members);
+  }
+
+  static void write(const R& value, nlohmann::json& out) {
+    out = nlohmann::json::object();
+    std::apply(
+        [&](const auto&... m) {
+          (FieldCodec<std::remove_cvref_t<decltype(value.*(m.member))>>::write(
+               value.*(m.member), out[std::string(m.name)]),
+           ...);
+        },
+        FieldCodec<R>::members);
+  }
+
+ private:
+  template <class M>
+  static bool readMember(R& out, const RecordMember<R, M>& m, const nlohmann::json& value,
+                         FieldReadContext& context) {
+    const auto found = value.find(std::string(m.name));
+    if (found == value.end()) {
+      return context.fail("missing \"" + std::string(m.name) + "\"");
+    }
+    return context.member(m.name,
+                          [&] { return FieldCodec<M>::read(out.*(m.member), *found, context); });
+  }
 };
 
 // An object by path ("/Root/Child" or "./Child"); null leaves the handle empty.
 template <>
 struct FieldCodec<Handle<GameObject>> {
   static bool read(Handle<GameObject>& out, const nlohmann::json& value, FieldReadContext& context);
+  // The object's path in its scene; null when the handle is empty or its object gone.
+  static void write(const Handle<GameObject>& value, nlohmann::json& out);
 };
 
 // A component: an object path meaning the first component of the field's type on it, or
@@ -256,6 +361,13 @@ struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> 
       return found != nullptr;
     });
     return true;
+  }
+  // The path of the component's object; null when the handle is empty.
+  static void write(const Handle<T>& value, nlohmann::json& out) {
+    const T* component = value.get();
+    FieldCodec<Handle<GameObject>>::write(
+        component != nullptr ? Handle<GameObject>(&component->gameObject()) : Handle<GameObject>(),
+        out);
   }
 };
 

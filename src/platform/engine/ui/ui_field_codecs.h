@@ -42,6 +42,9 @@ struct FieldCodec<SpriteRef> {
     out = std::move(sprite);
     return true;
   }
+  static void write(const SpriteRef& value, nlohmann::json& out) {
+    out = value != nullptr ? nlohmann::json(value->name) : nlohmann::json();
+  }
 };
 
 // The persistent listeners of a UI event: a list of operation bindings
