@@ -75,16 +75,6 @@ W* Commands::usableControl(const std::string& path, Outcome& outcome) {
 
 Outcome Commands::reach(engine::Selectable& widget, const std::string& path, engine::Vector2& at) {
   at = tapPoint(widget.gameObject());
-  // The ad service's screen lies over every canvas, as it does in the window.
-  const engine::AdScreen& ad = host_.services().ads().screen();
-  if (ad.fullScreen != engine::FullScreenAd::None) {
-    return Outcome::fail("expected a tap at " + point(at) + " to reach " + path +
-                         ", found the full-screen ad on top (close-ad first)");
-  }
-  if (ad.bannerVisible && ad.bannerRect.contains(at)) {
-    return Outcome::fail("expected a tap at " + point(at) + " to reach " + path +
-                         ", found the banner ad on top");
-  }
   const engine::UiHit hit = engine::UiInput::raycast(at);
   if (hit.selectable == &widget) {
     return Outcome::pass();

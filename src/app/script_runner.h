@@ -21,7 +21,7 @@ class ScriptRunner {
       : host_(host), commands_(host, out), err_(err) {}
 
   // The exit status: kPassed when every line passed, kFailed at the first that did not. A game
-  // that quits (Exit, then Quit) ends the run with kPassed; lines after that other than
+  // that quits during the run (Exit, then Quit) ends it with kPassed; lines after that other than
   // expect-quit do not run.
   int run(std::string_view text);
   int run(const Script& script);

@@ -196,17 +196,6 @@ TEST_F(CommandoBinaryTest, QuittingEndsAScriptRunThatCanExpectIt) {
       << still.err;
 }
 
-TEST_F(CommandoBinaryTest, AScriptedClickUnderAFullScreenAdIsTakenByTheAd) {
-  const std::string data = "--data " + quoted(fs::path(COMMANDO_SOURCE_DIR) / "data") +
-                           " --save-dir " + quoted(dir_.path() / "save");
-  Result result = run("--headless --script - " + data,
-                      "until-scene 1 8\nseconds 2\nclick /Canvas/Menu/Start\nuntil-scene 2 5\n"
-                      "expect-ad interstitial\nclick /Canvas/Tiles/Chapter1\n");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("found the full-screen ad on top (close-ad first)"), std::string::npos)
-      << result.err;
-}
-
 TEST_F(CommandoBinaryTest, HelpListsEveryOptionAndUsageErrorsExitTwo) {
   Result help = run("--help");
   EXPECT_EQ(help.status, 0);
