@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "arena_camera_fixture.h"
 #include "platform/engine/math/quaternion.h"
@@ -170,6 +171,44 @@ TEST_F(ArenaCameraTest, TheWeaponDipsAfterALandingAndComesBackUp) {
   EXPECT_LT(lowest, -0.04f);
   EXPECT_GT(lowest, -0.06f);
   EXPECT_EQ(sights.jumpAmount, 0);
+}
+
+TEST_F(ArenaCameraTest, ThePitchOfTheOrbitStaysWithinItsLimits) {
+  CameraControl& camera = *control();
+  struct Case {
+    float look;
+    float limit;
+  };
+  for (const Case& c : {Case{1, camera.verticalMax}, Case{-1, camera.verticalMin}}) {
+    run("axis \"Mouse Y\" " + std::to_string(c.look) + "\nseconds 1.5\n");
+    EXPECT_FLOAT_EQ(camera.vertical, c.limit) << c.look;
+    // The camera's own pitch (positive Euler x looks down) follows the clamped angle.
+    const float pitch =
+        -(cameraTransform().eulerAngles().x > 180 ? cameraTransform().eulerAngles().x - 360
+                                                  : cameraTransform().eulerAngles().x);
+    EXPECT_NEAR(pitch, c.limit, 0.5f) << c.look;
+  }
+  run("axis \"Mouse Y\" 0\nframes 1\n");
+}
+
+TEST_F(ArenaCameraTest, EnteringThirdPersonWhileSprintingStartsTheOrbitCloser) {
+  CameraControl& camera = *control();
+  // One frame (1/60 s) of easing out towards maxZoom x 0.65 follows the start in that frame.
+  for (const bool sprinting : {false, true}) {
+    run("hold \"Switch View\" on\nframes 2\nhold \"Switch View\" off\nseconds 1.5\n");
+    ASSERT_FALSE(camera.thirdPersonActive);
+    if (sprinting) {
+      run("hold Sprint on\naxis Vertical 1\nseconds 0.5\n");
+      ASSERT_TRUE(motor().sprinting());
+    }
+    run("hold \"Switch View\" on\nframes 1\n");
+    ASSERT_TRUE(camera.tpState);
+    const float start = camera.tpModeSwitchZoomDist - (sprinting ? 0.35f : 0.2f);
+    const float t = 9.0f / 60.0f;
+    EXPECT_NEAR(camera.smoothedDistance, start + (camera.maxZoom * 0.65f - start) * t, 0.01f)
+        << sprinting;
+    run("hold \"Switch View\" off\nhold Sprint off\naxis Vertical 0\nseconds 1\n");
+  }
 }
 
 TEST_F(ArenaCameraTest, APlacedPlayerKeepsItsFacingAndTheCameraJumpsWithIt) {

@@ -23,6 +23,12 @@ namespace {
 class ArenaHudTest : public ArenaCameraTest {
  protected:
   PlayerHud& hud() { return *find("/HUD")->getComponent<PlayerHud>(); }
+  // No soldier shoots or stands in the line of fire.
+  void withoutSoldiers() {
+    for (const char* soldier : {"/Soldier1", "/Soldier2", "/Soldier3", "/HunterSpawner"}) {
+      find(soldier)->setActive(false);
+    }
+  }
   std::string text(const std::string& path) {
     return find(path)->getComponent<engine::Text>()->text();
   }
@@ -65,10 +71,7 @@ TEST_F(ArenaHudTest, TheCrosshairSpreadsWhileMovingAndFiringAndShowsTheRounds) {
 }
 
 TEST_F(ArenaHudTest, AHitLowersTheHitPointsAndMarksWhereItCameFrom) {
-  // No soldier shoots meanwhile.
-  for (const char* soldier : {"/Soldier1", "/Soldier2", "/Soldier3", "/HunterSpawner"}) {
-    find(soldier)->setActive(false);
-  }
+  withoutSoldiers();
   EXPECT_FALSE(find("/HUD/DamageMarker")->activeSelf());
   engine::shooter::DamageInfo hit;
   hit.amount = 30;
@@ -115,6 +118,26 @@ TEST_F(ArenaHudTest, TheFirstPersonGunKicksOnAShotAndSwingsDownForAReload) {
   run("seconds 2.5\n");
   EXPECT_FALSE(rack().currentWeapon()->reloading());
   EXPECT_FLOAT_EQ(sway.reloadBlend, 0);
+}
+
+TEST_F(ArenaHudTest, ShotsDrawATracerAndLeaveMarksWhereTheyStrike) {
+  withoutSoldiers();
+  engine::GameObject& tracer = *find("/Tracer");
+  int tracerFrames = 0;
+  run("hold Fire1 on\n");
+  for (int frame = 0; frame < 30; ++frame) {
+    run("frames 1\n");
+    tracerFrames += tracer.activeSelf() ? 1 : 0;
+  }
+  run("hold Fire1 off\nseconds 0.2\n");
+  EXPECT_GT(tracerFrames, 3);
+  EXPECT_LT(tracerFrames, 30) << "each streak is brief";
+  EXPECT_FALSE(tracer.activeSelf());
+  // The player faces the far wall (z = 12): the marks sit on its face.
+  engine::GameObject& mark = *find("/Mark1");
+  EXPECT_TRUE(mark.activeSelf());
+  EXPECT_GT(mark.transform().position().z, 11.5f);
+  EXPECT_NEAR(engine::Vector3::Angle(mark.transform().up(), engine::Vector3{0, 0, -1}), 0, 1);
 }
 
 // The banner sits at the bottom of the screen: 50 pixels high up to 720, 90 above.

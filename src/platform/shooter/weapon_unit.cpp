@@ -81,6 +81,15 @@ WeaponRack* WeaponUnit::rack() const {
 void WeaponUnit::Awake() {
   rack_ = gameObject().getComponentInParent<WeaponRack>();
   hits_.reserve(16);
+  // Streaks and marks stay where the shots went, whatever the weapon does next.
+  if (GameObject* streak = tracer.get()) {
+    streak->transform().setParent(nullptr, true);
+  }
+  for (const Handle<GameObject>& mark : impactMarks) {
+    if (GameObject* object = mark.get()) {
+      object->transform().setParent(nullptr, true);
+    }
+  }
 }
 
 void WeaponUnit::OnEnable() {
@@ -89,6 +98,12 @@ void WeaponUnit::OnEnable() {
 }
 
 void WeaponUnit::OnDisable() {
+  if (tracerOn_) {
+    tracerOn_ = false;
+    if (GameObject* streak = tracer.get()) {
+      streak->setActive(false);
+    }
+  }
   setTriggerHeld(false);
   cancelReload();
   meleePending_ = false;
@@ -163,6 +178,12 @@ void WeaponUnit::Update() {
   bloom_ = std::max(0.0f, bloom_ - spreadRecovery * Time::deltaTime());
   if (flashOn_ && now >= flashOffAt_) {
     setFlash(false);
+  }
+  if (tracerOn_ && now >= tracerOffAt_) {
+    tracerOn_ = false;
+    if (GameObject* streak = tracer.get()) {
+      streak->setActive(false);
+    }
   }
   if (reloading_ && now >= reloadDoneAt_) {
     finishReload();
@@ -273,9 +294,47 @@ void WeaponUnit::castShot(float spreadDegrees, float maxDistance, float amount, 
       nearest = &hit;
     }
   }
+  if (kind == DamageKind::Bullet) {
+    const float reach = nearest != nullptr ? nearest->distance : start + maxDistance;
+    showTracer(muzzlePosition(), origin + direction * reach, Time::time());
+  }
   if (nearest != nullptr) {
+    if (kind == DamageKind::Bullet) {
+      markImpact(*nearest);
+    }
     hitTarget(*nearest, direction, amount, push, kind);
   }
+}
+
+void WeaponUnit::showTracer(Vector3 from, Vector3 to, float now) {
+  GameObject* streak = tracer.get();
+  const Vector3 along = to - from;
+  const float length = along.magnitude();
+  if (streak == nullptr || length < 0.01f) {
+    return;
+  }
+  Transform& t = streak->transform();
+  t.setPositionAndRotation(from + along * 0.5f, Quaternion::LookRotation(along / length));
+  const Vector3 scale = t.localScale();
+  t.setLocalScale({scale.x, scale.y, length});
+  streak->setActive(true);
+  tracerOn_ = true;
+  tracerOffAt_ = now + tracerTime;
+}
+
+void WeaponUnit::markImpact(const physics::RaycastHit& hit) {
+  if (impactMarks.empty()) {
+    return;
+  }
+  nextMark_ %= impactMarks.size();
+  GameObject* mark = impactMarks[nextMark_++].get();
+  if (mark == nullptr) {
+    return;
+  }
+  // Flat on the struck surface, a hair off it.
+  mark->transform().setPositionAndRotation(hit.point + hit.normal * 0.01f,
+                                           Quaternion::FromToRotation(Vector3::up(), hit.normal));
+  mark->setActive(true);
 }
 
 void WeaponUnit::hitTarget(const physics::RaycastHit& hit, Vector3 direction, float amount,
@@ -419,6 +478,9 @@ GameObject* WeaponUnit::launchGrenade(Vector3 origin, Vector3 velocity, GameObje
 
 ENGINE_DESCRIBE(WeaponUnit) {
   c.field(ENGINE_MEMBER(range))
+      .field(ENGINE_MEMBER(tracer))
+      .field(ENGINE_MEMBER(tracerTime))
+      .field(ENGINE_MEMBER(impactMarks))
       .field(ENGINE_MEMBER(ammo))
       .field(ENGINE_MEMBER(maxAmmo))
       .field(ENGINE_MEMBER(damage))

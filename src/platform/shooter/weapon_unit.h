@@ -103,6 +103,12 @@ class WeaponUnit : public Component {
   // Shown for `flashTime` after each shot.
   Handle<GameObject> muzzleFlash;
   float flashTime = 0.05f;
+  // A thin streak drawn from the muzzle to where each shot ends, for tracerTime; and marks left
+  // where shots strike, taken in turn. Both stand in the world: they leave the weapon when it
+  // wakes. They may be shared by several weapons.
+  Handle<GameObject> tracer;
+  float tracerTime = 0.05f;
+  std::vector<Handle<GameObject>> impactMarks;
   // Switched on at a head shot; the first one that is off, else the next in turn restarted.
   std::vector<Handle<GameObject>> headShotIcons;
 
@@ -178,6 +184,8 @@ class WeaponUnit : public Component {
   void showHeadShotIcon();
   void finishReload();
   void setFlash(bool on);
+  void showTracer(Vector3 from, Vector3 to, float now);
+  void markImpact(const physics::RaycastHit& hit);
   // The transform shots are aimed with.
   Transform& aimTransform() const;
   Vector3 muzzlePosition() const;
@@ -194,6 +202,9 @@ class WeaponUnit : public Component {
   bool reloading_ = false;
   bool meleePending_ = false;
   bool flashOn_ = false;
+  bool tracerOn_ = false;
+  float tracerOffAt_ = 0;
+  std::size_t nextMark_ = 0;
   float reloadDoneAt_ = 0;
   float meleeHitAt_ = 0;
   float flashOffAt_ = 0;
