@@ -105,7 +105,7 @@ Outcome Commands::tap(engine::Selectable& widget, const std::string& path) {
 
 void Commands::step() {
   host_.frame();
-  inspection_.noteSounds();
+  queries_.noteSounds();
 }
 
 Outcome Commands::frames(std::int64_t count) {
@@ -557,34 +557,34 @@ constexpr CommandEntry kCommands[] = {
        const std::string member = a.member(1);
        const std::optional<std::string> argument =
            a.has(2) ? std::optional<std::string>(a.text(2)) : std::nullopt;
-       return [&c, path, member, argument] { return c.inspection().call(path, member, argument); };
+       return [&c, path, member, argument] { return c.queries().call(path, member, argument); };
      }},
     {"expect-field", "PATH Class.field VALUE", 3, 3,
      [](Commands& c, Arguments& a) -> Action {
        const std::string path = a.path(0);
        const std::string member = a.member(1);
        const std::string value = a.text(2);
-       return [&c, path, member, value] { return c.inspection().expectField(path, member, value); };
+       return [&c, path, member, value] { return c.queries().expectField(path, member, value); };
      }},
     {"dump-object", "PATH", 1, 1,
      [](Commands& c, Arguments& a) -> Action {
        const std::string path = a.path(0);
-       return [&c, path] { return c.inspection().dumpObject(path); };
+       return [&c, path] { return c.queries().dumpObject(path); };
      }},
     {"expect-sound", "CLIP", 1, 1,
      [](Commands& c, Arguments& a) -> Action {
        const std::string clip = a.text(0);
-       return [&c, clip] { return c.inspection().expectSound(clip, true); };
+       return [&c, clip] { return c.queries().expectSound(clip, true); };
      }},
     {"expect-no-sound", "CLIP", 1, 1,
      [](Commands& c, Arguments& a) -> Action {
        const std::string clip = a.text(0);
-       return [&c, clip] { return c.inspection().expectSound(clip, false); };
+       return [&c, clip] { return c.queries().expectSound(clip, false); };
      }},
     {"expect-opened", "ADDRESS", 1, 1,
      [](Commands& c, Arguments& a) -> Action {
        const std::string address = a.text(0);
-       return [&c, address] { return c.inspection().expectOpened(address); };
+       return [&c, address] { return c.queries().expectOpened(address); };
      }},
     {"hold", "BUTTON on|off", 2, 2,
      [](Commands& c, Arguments& a) -> Action {

@@ -11,7 +11,7 @@
 
 #include "app/game_host.h"
 #include "app/script_arguments.h"
-#include "app/script_inspection.h"
+#include "app/script_object_queries.h"
 #include "platform/engine/math/vector.h"
 
 namespace engine {
@@ -37,10 +37,10 @@ using Action = std::function<Outcome()>;
 // dumps go to `out`.
 class Commands {
  public:
-  Commands(GameHost& host, std::ostream& out) : host_(host), out_(out), inspection_(host, out) {}
+  Commands(GameHost& host, std::ostream& out) : host_(host), out_(out), queries_(host, out) {}
 
   // Registered fields and operations, sounds started and addresses opened.
-  Inspection& inspection() { return inspection_; }
+  ObjectQueries& queries() { return queries_; }
 
   Outcome frames(std::int64_t count);
   // Frames until `seconds` of game time have passed; while the time scale is 0 each frame counts
@@ -97,7 +97,7 @@ class Commands {
 
   GameHost& host_;
   std::ostream& out_;
-  Inspection inspection_;
+  ObjectQueries queries_;
 };
 
 // One row of the command table: the name, the arguments it takes, and how to read them into an

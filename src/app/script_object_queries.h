@@ -21,10 +21,10 @@ struct Outcome;
 // What scripts read and call of the running game beyond its widgets: the registered fields and
 // operations of components, the sounds started on any audio source, and the addresses handed to
 // the address opener.
-class Inspection {
+class ObjectQueries {
  public:
-  // Sounds started and addresses opened before the inspection began do not count.
-  Inspection(GameHost& host, std::ostream& out);
+  // Sounds started and addresses opened before these queries began do not count.
+  ObjectQueries(GameHost& host, std::ostream& out);
 
   // Notes the sounds started since the last look; the runner calls it after every frame.
   void noteSounds();

@@ -1,4 +1,4 @@
-#include "app/script_inspection.h"
+#include "app/script_object_queries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -171,7 +171,7 @@ bool readArgument(engine::OperationArgument::Kind kind, const std::string& word,
 
 }  // namespace
 
-Inspection::Inspection(GameHost& host, std::ostream& out) : host_(host), out_(out) {
+ObjectQueries::ObjectQueries(GameHost& host, std::ostream& out) : host_(host), out_(out) {
   noteSounds();
   startedSounds_.clear();
   if (const engine::UrlOpener* opener = engine::AppServices::opener()) {
@@ -180,7 +180,7 @@ Inspection::Inspection(GameHost& host, std::ostream& out) : host_(host), out_(ou
   }
 }
 
-GameObject* Inspection::findObject(const std::string& path, Outcome& outcome) {
+GameObject* ObjectQueries::findObject(const std::string& path, Outcome& outcome) {
   GameObject* object = host_.scenes().findByPath(path);
   if (object == nullptr) {
     outcome = Outcome::fail("expected an object at " + path + ", found none" +
@@ -189,8 +189,8 @@ GameObject* Inspection::findObject(const std::string& path, Outcome& outcome) {
   return object;
 }
 
-Component* Inspection::findComponent(const std::string& path, const std::string& wanted,
-                                     Outcome& outcome) {
+Component* ObjectQueries::findComponent(const std::string& path, const std::string& wanted,
+                                        Outcome& outcome) {
   GameObject* object = findObject(path, outcome);
   if (object == nullptr) {
     return nullptr;
@@ -206,8 +206,8 @@ Component* Inspection::findComponent(const std::string& path, const std::string&
   return nullptr;
 }
 
-Outcome Inspection::call(const std::string& path, const std::string& member,
-                         const std::optional<std::string>& argument) {
+Outcome ObjectQueries::call(const std::string& path, const std::string& member,
+                            const std::optional<std::string>& argument) {
   std::string wanted;
   std::string name;
   splitMember(member, wanted, name);
@@ -239,8 +239,8 @@ Outcome Inspection::call(const std::string& path, const std::string& member,
   return Outcome::pass();
 }
 
-Outcome Inspection::expectField(const std::string& path, const std::string& member,
-                                const std::string& value) {
+Outcome ObjectQueries::expectField(const std::string& path, const std::string& member,
+                                   const std::string& value) {
   std::string wanted;
   std::string name;
   splitMember(member, wanted, name);
@@ -274,7 +274,7 @@ Outcome Inspection::expectField(const std::string& path, const std::string& memb
   return Outcome::pass();
 }
 
-void Inspection::dump(const GameObject& object) {
+void ObjectQueries::dump(const GameObject& object) {
   const engine::Transform& transform = object.transform();
   out_ << object.path() << "  " << activity(object) << "  position "
        << point(transform.localPosition()) << "  rotation " << point(transform.localEulerAngles())
@@ -305,7 +305,7 @@ void Inspection::dump(const GameObject& object) {
   }
 }
 
-Outcome Inspection::dumpObject(const std::string& path) {
+Outcome ObjectQueries::dumpObject(const std::string& path) {
   Outcome outcome;
   const GameObject* object = findObject(path, outcome);
   if (object == nullptr) {
@@ -316,7 +316,7 @@ Outcome Inspection::dumpObject(const std::string& path) {
   return Outcome::pass();
 }
 
-void Inspection::noteSounds() {
+void ObjectQueries::noteSounds() {
   std::uint64_t latest = lastStart_;
   engine::AudioSource::forEachPlaying([&](const engine::AudioSource& source) {
     for (const engine::AudioVoice& voice : source.voices()) {
@@ -329,7 +329,7 @@ void Inspection::noteSounds() {
   lastStart_ = latest;
 }
 
-Outcome Inspection::expectSound(const std::string& clip, bool started) {
+Outcome ObjectQueries::expectSound(const std::string& clip, bool started) {
   noteSounds();
   const auto times =
       static_cast<std::size_t>(std::count(startedSounds_.begin(), startedSounds_.end(), clip));
@@ -351,7 +351,7 @@ Outcome Inspection::expectSound(const std::string& clip, bool started) {
   return Outcome::pass();
 }
 
-Outcome Inspection::expectOpened(const std::string& address) {
+Outcome ObjectQueries::expectOpened(const std::string& address) {
   const engine::UrlOpener* opener = engine::AppServices::opener();
   if (opener == nullptr) {
     return Outcome::fail("expected " + quoteArgument(address) +

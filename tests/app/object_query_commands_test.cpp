@@ -13,9 +13,9 @@
 namespace app {
 namespace {
 
-// The runner's inspection commands on the shipped main menu, with a recorder in place of the
+// The runner's object query commands on the shipped main menu, with a recorder in place of the
 // address opener.
-class InspectionCommandsTest : public GameSceneFixture {
+class ObjectQueryCommandsTest : public GameSceneFixture {
  protected:
   void SetUp() override {
     startHost();
@@ -41,7 +41,7 @@ class InspectionCommandsTest : public GameSceneFixture {
   std::ostringstream err_;
 };
 
-TEST_F(InspectionCommandsTest, CallRunsARegisteredOperationWithItsArgument) {
+TEST_F(ObjectQueryCommandsTest, CallRunsARegisteredOperationWithItsArgument) {
   run(R"(
     expect-active /Canvas/SettingsPanel false
     call /Canvas UIManager.SettingsButton
@@ -52,7 +52,7 @@ TEST_F(InspectionCommandsTest, CallRunsARegisteredOperationWithItsArgument) {
   )");
 }
 
-TEST_F(InspectionCommandsTest, FieldsReadBackInTheFormScenesWriteThem) {
+TEST_F(ObjectQueryCommandsTest, FieldsReadBackInTheFormScenesWriteThem) {
   run(R"(
     expect-field /Canvas/Counters/Coins/CoinText Text.text 500
     expect-field /Canvas/Counters/Coins/CoinText Text.fontSize 30
@@ -66,7 +66,7 @@ TEST_F(InspectionCommandsTest, FieldsReadBackInTheFormScenesWriteThem) {
   )");
 }
 
-TEST_F(InspectionCommandsTest, DumpObjectShowsTheSubtreeWithItsReadableFields) {
+TEST_F(ObjectQueryCommandsTest, DumpObjectShowsTheSubtreeWithItsReadableFields) {
   ASSERT_EQ(runKeeping("dump-object /Canvas/Counters/Gold/Add"), ScriptRunner::kPassed)
       << err_.str();
   EXPECT_EQ(out_.str(),
@@ -89,7 +89,7 @@ TEST_F(InspectionCommandsTest, DumpObjectShowsTheSubtreeWithItsReadableFields) {
   EXPECT_NE(out_.str().find(", playing false, time 0\n"), std::string::npos) << out_.str();
 }
 
-TEST_F(InspectionCommandsTest, SoundChecksSeeWhatStartedSinceTheLastCheck) {
+TEST_F(ObjectQueryCommandsTest, SoundChecksSeeWhatStartedSinceTheLastCheck) {
   run(R"(
     expect-no-sound sfx_popup_open
     call /Canvas UIManager.SettingsButton
@@ -102,7 +102,7 @@ TEST_F(InspectionCommandsTest, SoundChecksSeeWhatStartedSinceTheLastCheck) {
   )");
 }
 
-TEST_F(InspectionCommandsTest, OpenedAddressesAreCheckedOnceEach) {
+TEST_F(ObjectQueryCommandsTest, OpenedAddressesAreCheckedOnceEach) {
   const std::string address = engine::KitSettings::active().links.privacyPolicyAddress;
   run("click /Canvas/Side/Privacy\nexpect-opened " + quoteArgument(address));
   EXPECT_EQ(runKeeping("expect-opened " + quoteArgument(address)), ScriptRunner::kFailed);
@@ -111,7 +111,7 @@ TEST_F(InspectionCommandsTest, OpenedAddressesAreCheckedOnceEach) {
                             " to be opened since the last check, found no address opened\n");
 }
 
-TEST_F(InspectionCommandsTest, FailuresSayWhatWasExpectedAndWhatWasFound) {
+TEST_F(ObjectQueryCommandsTest, FailuresSayWhatWasExpectedAndWhatWasFound) {
   struct FailureCase {
     std::string script;
     std::string error;
@@ -161,7 +161,7 @@ TEST_F(InspectionCommandsTest, FailuresSayWhatWasExpectedAndWhatWasFound) {
   }
 }
 
-TEST_F(InspectionCommandsTest, AMemberWithoutItsClassFailsBeforeAnythingRuns) {
+TEST_F(ObjectQueryCommandsTest, AMemberWithoutItsClassFailsBeforeAnythingRuns) {
   EXPECT_EQ(runKeeping("click /Canvas/Menu/Settings\ncall /Canvas SettingsButton"),
             ScriptRunner::kFailed);
   EXPECT_NE(err_.str().find("script:2: call"), std::string::npos) << err_.str();
