@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/log.h"
+#include "platform/kits/local_ad_service.h"
 #include "platform/render/window.h"
 
 namespace app {
@@ -24,7 +25,12 @@ std::optional<int> runWindowed(GameHost& host, const Options& options,
     engine::Log::info(error + ": running headless");
     return std::nullopt;
   }
-  window->setAdService(&host.services().ads());
+  engine::LocalAdService& ads = host.services().ads();
+  // A player at a desktop gets no ads unless asked for; scripts expect the test ads.
+  if (options.script.empty() && !options.testAds && !ads.behaviour().desktopTestAds) {
+    ads.setBehaviour(ads.behaviour().withoutFill());
+  }
+  window->setAdService(&ads);
   if (!options.script.empty()) {
     // The script drives the frames; each one is drawn in the window too.
     host.setFrameDriver([&window](double seconds) { window->frame(seconds); });

@@ -168,7 +168,7 @@ TEST_F(ScriptRunnerTest, BadLinesFailBeforeAnythingRuns) {
        "toggle, expect-text, expect-active, expect-interactable, expect-scene, expect-pref, "
        "expect-log, expect-no-log, set-pref, delete-prefs, load-scene, dump-tree, dump-prefs, "
        "dump-log, call, expect-field, dump-object, expect-sound, expect-no-sound, expect-opened, "
-       "hold, axis, close-ad, click-ad, expect-ad), found fram"},
+       "hold, axis, expect-quit, close-ad, click-ad, expect-ad), found fram"},
       {"frames 5\nframes", "script:2: frames: expected 1 argument (frames N), found 0"},
       {"frames 5\nuntil-scene 1 2 3",
        "script:2: until-scene 1 2 3: expected 1 to 2 arguments (until-scene N [S]), found 3"},

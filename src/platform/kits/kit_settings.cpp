@@ -35,6 +35,7 @@ void readAds(SettingsReader& reader, AdUnitSettings& units, AdBehaviourSettings&
   reader.nonEmptyText("bannerAdUnitId", units.banner);
   reader.nonEmptyText("interstitialAdUnitId", units.interstitial);
   reader.nonEmptyText("rewardedAdUnitId", units.rewarded);
+  reader.flag("desktopTestAds", behaviour.desktopTestAds);
   readAdKind(reader, "banner", behaviour.banner);
   readAdKind(reader, "interstitial", behaviour.interstitial);
   readAdKind(reader, "rewarded", behaviour.rewarded);
