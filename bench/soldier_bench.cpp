@@ -412,6 +412,14 @@ class PhysicsClock final : public FrameSystem {
   const Marker& start_;
 };
 
+// Places just before and just after a system's own, for the markers that time it.
+engine::SystemOrder before(engine::SystemOrder order) {
+  return static_cast<engine::SystemOrder>(static_cast<int>(order) - 1);
+}
+engine::SystemOrder after(engine::SystemOrder order) {
+  return static_cast<engine::SystemOrder>(static_cast<int>(order) + 1);
+}
+
 // The real game's brain: AI soldiers from the shipped prefab on the yard, with markers around the
 // physics stage and the crowd so that each share of a frame is timed on its own.
 void BM_RealBrain(benchmark::State& state) {
@@ -424,19 +432,20 @@ void BM_RealBrain(benchmark::State& state) {
   engine::PrefabLibrary::setCurrent(&source.prefabs());
   Marker inputEnd;
   Marker physicsStart;
-  engine.addSystem(FrameStage::Input, inputEnd);
-  engine.addSystem(FrameStage::Physics, physicsStart);
+  engine.addSystem(FrameStage::Input, after(engine::SystemOrder::AdService), inputEnd);
+  engine.addSystem(FrameStage::Physics, before(engine::SystemOrder::PhysicsStep), physicsStart);
   auto physics = engine::physics::installPhysics(engine);
   PhysicsClock physicsClock(physicsStart);
-  engine.addSystem(FrameStage::Physics, physicsClock);
+  engine.addSystem(FrameStage::Physics, after(engine::SystemOrder::PhysicsStep), physicsClock);
   Marker crowdStart;
-  engine.addSystem(FrameStage::Animation, crowdStart);
+  engine.addSystem(FrameStage::Animation, before(engine::SystemOrder::NavigationAgents),
+                   crowdStart);
   engine::NavSettings settings;
   settings.cacheDir = cache.path();
   settings.crowd.maxAgents = 1100;
   auto nav = engine::installNavigation(engine, settings);
   Marker crowdEnd;
-  engine.addSystem(FrameStage::Animation, crowdEnd);
+  engine.addSystem(FrameStage::Animation, after(engine::SystemOrder::NavigationAgents), crowdEnd);
   app::registerEngineModules(engine);
   game::registerEnemiesComponents();
 

@@ -1,5 +1,8 @@
 #include "app/application.h"
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -12,43 +15,91 @@
 #include "platform/engine/paths.h"
 
 namespace app {
+namespace {
+
+// A save folder of the demo's own, removed when the run ends, so the demo always walks a fresh
+// store and leaves the player's alone.
+class DemoSaveFolder {
+ public:
+  DemoSaveFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "commando-demo-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) {
+      path_ = pattern;
+    }
+  }
+  ~DemoSaveFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) {
+      std::filesystem::remove_all(path_, ignored);
+    }
+  }
+  DemoSaveFolder(const DemoSaveFolder&) = delete;
+  DemoSaveFolder& operator=(const DemoSaveFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace
 
 int Application::run() {
+  // The demo runs headless when neither a script nor a frame count is given.
+  const bool demo = !options_.frames && options_.script.empty();
+  std::optional<DemoSaveFolder> demoSave;
+  HostOptions hostOptions = options_.host;
+  if (options_.headless && demo && hostOptions.saveDir.empty()) {
+    hostOptions.saveDir = demoSave.emplace().path();
+  }
   std::optional<GameHost> started;
   try {
-    started.emplace(options_.host);
+    started.emplace(hostOptions);
   } catch (const engine::ClassRegistrationError& error) {
     // A class that describes itself wrongly is a build fault: nothing can run until it is mended.
     err_ << error.what() << "\n";
     return 70;
   }
-  GameHost& host = *started;
+  if (const std::filesystem::path data = started->paths().dataDir();
+      !std::filesystem::is_directory(data / "scenes")) {
+    err_ << "commando: no game data: " << data.string()
+         << " holds no scenes folder; pass the data folder with --data\n";
+    return kNoGameData;
+  }
   game::SoldierDebugOverlay::instance().setShown(options_.debugOverlay);
-  if (host.store().heldElsewhere()) {
+  if (started->store().heldElsewhere()) {
     err_ << "commando: another copy of the game is running with the save folder "
-         << host.paths().userDataDir().string() << "; close it first (this one changed nothing)\n";
+         << started->paths().userDataDir().string()
+         << "; close it first (this one changed nothing)\n";
     return kAlreadyRunning;
   }
   if (!options_.headless) {
     if (windowed_) {
-      const auto script = [&] { return runScript(host, options_.script); };
-      if (const std::optional<int> status = windowed_(host, options_, script)) {
+      const auto script = [&] { return runScript(*started, options_.script); };
+      if (const std::optional<int> status = windowed_(*started, options_, script)) {
         return *status;
       }
     } else {
       engine::Log::info("no windowed mode in this build: running headless");
+    }
+    if (demo && hostOptions.saveDir.empty()) {
+      // No window: the demo goes on headless, on a save of its own.
+      hostOptions.saveDir = demoSave.emplace().path();
+      started.reset();
+      started.emplace(hostOptions);
     }
   }
   if (!options_.screenshot.empty()) {
     engine::Log::warning("--screenshot needs the window; no picture is written");
   }
   if (options_.frames) {
-    return runFrames(host, *options_.frames);
+    return runFrames(*started, *options_.frames);
   }
   if (!options_.script.empty()) {
-    return runScript(host, options_.script);
+    return runScript(*started, options_.script);
   }
-  return runScript(host, host.paths().dataFile("scripts/demo.txt").string());
+  return runScript(*started, started->paths().dataFile("scripts/demo.txt").string());
 }
 
 int Application::runFrames(GameHost& host, std::int64_t frames) {

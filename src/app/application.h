@@ -27,9 +27,12 @@ class Application {
 
   // Another copy of the game holds the save folder.
   static constexpr int kAlreadyRunning = 3;
+  // No data folder holding the game's scenes was found.
+  static constexpr int kNoGameData = 4;
 
   // The exit status: 0 when the run went through, 1 when a script failed or could not be read,
-  // kAlreadyRunning when another copy of the game holds the save folder.
+  // kAlreadyRunning when another copy of the game holds the save folder, kNoGameData without the
+  // game's data. The headless demo runs on a fresh save folder of its own unless one is given.
   int run();
 
  private:

@@ -43,6 +43,8 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
   cli.add_flag("--fullscreen", options.fullscreen, "Open the window full screen (F11 switches)");
   cli.add_flag("--no-vsync", options.noVsync,
                "Do not wait for the display's refresh; frames are still paced by the target rate");
+  cli.add_flag("--test-ads", options.testAds,
+               "Show the local test ads in the window (headless and script runs always do)");
   cli.add_flag("--fps", options.showFrameStats,
                "Show the frames a second and the frame time in the corner (F3 switches)");
   cli.add_flag("--debug-overlay", options.debugOverlay,

@@ -23,6 +23,7 @@ struct Options {
   bool fullscreen = false;
   bool noVsync = false;
   bool showFrameStats = false;
+  bool testAds = false;
   std::filesystem::path screenshot;
   // The soldiers' debug drawing shown from the start (F4 switches it).
   bool debugOverlay = false;

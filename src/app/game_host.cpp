@@ -3,7 +3,6 @@
 #include "app/collider_nav_geometry.h"
 #include "app/engine_modules.h"
 #include "app/game_modules.h"
-#include "platform/engine/input/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_file/prefab_library.h"
 #include "platform/kits/toast_overlay.h"
@@ -30,13 +29,16 @@ GameHost::GameHost(const HostOptions& options)
       store_(paths_.userDataDir() / "prefs.db"),
       sceneSource_(paths_.dataDir()),
       engine_(options.seed) {
-  engine::Paths::setCurrent(&paths_);
-  engine::AppSettings::setCurrent(&settings_);
+  // Lent to the engine for the run; they outlive it.
+  engine::Services& services = engine_.services();
+  services.provide(&paths_);
+  services.provide<const engine::AppSettings>(&settings_);
+  // Through setCurrent, so values read from an earlier run's store are read again.
   engine::SettingsStore::setCurrent(&store_);
-  engine::KitSettings::setCurrent(&kitSettings_);
-  engine::PrefabLibrary::setCurrent(&sceneSource_.prefabs());
-  // Input is process-wide: a run starts with nothing held.
-  engine::Input::reset();
+  services.provide<const engine::KitSettings>(&kitSettings_);
+  services.provide(&sceneSource_.prefabs());
+  // Each system takes its place in its frame stage from its SystemOrder key, so the order they
+  // are made in here does not matter.
   input_ = std::make_unique<engine::InputSystem>(engine_);
   physics_ = engine::physics::installPhysics(engine_);
   navigation_ = engine::installNavigation(engine_);
@@ -52,6 +54,12 @@ GameHost::GameHost(const HostOptions& options)
   // Scene 0 is in place before anything drives the game.
   engine_.scenes().loadScene(0);
   frame();
+}
+
+void GameHost::takeInputBack() {
+  if (!input_) {
+    input_ = std::make_unique<engine::InputSystem>(engine_);
+  }
 }
 
 void GameHost::showStoreNotice() {
@@ -70,11 +78,6 @@ GameHost::~GameHost() {
   navigation_.reset();
   physics_.reset();
   input_.reset();
-  engine::PrefabLibrary::setCurrent(nullptr);
-  engine::KitSettings::setCurrent(nullptr);
-  engine::SettingsStore::setCurrent(nullptr);
-  engine::AppSettings::setCurrent(nullptr);
-  engine::Paths::setCurrent(nullptr);
 }
 
 }  // namespace app

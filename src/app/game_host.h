@@ -43,8 +43,10 @@ class GameHost {
   }
   // Who runs a frame when the host is told to: a window draws as well; empty runs the engine.
   void setFrameDriver(std::function<void(double)> driver) { frameDriver_ = std::move(driver); }
-  // The host commits the engine's input each frame until a window takes that over.
+  // The host commits the engine's input each frame until a window takes that over; it takes it
+  // back when no window could be opened.
   void handInputToWindow() { input_.reset(); }
+  void takeInputBack();
 
   engine::Engine& engine() { return engine_; }
   engine::SceneManager& scenes() { return engine_.scenes(); }

@@ -1,6 +1,5 @@
 #include "app/game_modules.h"
 
-#include "app/demo_scene_link.h"
 #include "armory/register_armory.h"
 #include "camera/register_camera.h"
 #include "campaign/register_campaign.h"
@@ -14,7 +13,6 @@
 namespace app {
 
 void registerGameModules(engine::Engine& engine) {
-  registerDemoComponents();
   game::registerStateComponents();
   game::registerCampaignComponents();
   game::installShooterHooks();

@@ -350,6 +350,12 @@ Outcome Commands::holdAxis(const std::string& name, float value) {
   return Outcome::pass();
 }
 
+Outcome Commands::expectQuit() {
+  return host_.engine().quitRequested()
+             ? Outcome::pass()
+             : Outcome::fail("expected the game to have quit, found it still running");
+}
+
 Outcome Commands::closeAd() {
   return host_.services().ads().closeShownAd()
              ? Outcome::pass()
@@ -595,6 +601,8 @@ constexpr CommandEntry kCommands[] = {
        }
        return [&c, name, value] { return c.holdAxis(name, value); };
      }},
+    {"expect-quit", "", 0, 0,
+     [](Commands& c, Arguments&) -> Action { return [&c] { return c.expectQuit(); }; }},
     {"close-ad", "", 0, 0,
      [](Commands& c, Arguments&) -> Action { return [&c] { return c.closeAd(); }; }},
     {"click-ad", "", 0, 0,

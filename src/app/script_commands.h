@@ -67,6 +67,8 @@ class Commands {
 
   // The ad on screen: its close button, a tap on it, and what is showing ("interstitial",
   // "rewarded", "banner" with no full-screen ad over it, or "none").
+  // The game asked to end (Exit, then Quit).
+  Outcome expectQuit();
   Outcome closeAd();
   Outcome clickAd();
   Outcome expectAd(const std::string& kind);

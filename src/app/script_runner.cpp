@@ -71,7 +71,12 @@ int ScriptRunner::run(const Script& script) {
     }
     actions.emplace_back(&line, std::move(action));
   }
+  // Quitting during the run ends it as it ends the game; only expect-quit lines still run.
+  const bool quitBefore = host_.engine().quitRequested();
   for (const auto& [line, action] : actions) {
+    if (!quitBefore && host_.engine().quitRequested() && line->command() != "expect-quit") {
+      return kPassed;
+    }
     const Outcome outcome = action();
     if (!outcome.ok) {
       return fail(line->number, line->text, outcome.failure);

@@ -18,15 +18,18 @@ class ScriptRunner {
   static constexpr int kFailed = 1;
 
   ScriptRunner(GameHost& host, std::ostream& out, std::ostream& err)
-      : commands_(host, out), err_(err) {}
+      : host_(host), commands_(host, out), err_(err) {}
 
-  // The exit status: kPassed when every line passed, kFailed at the first that did not.
+  // The exit status: kPassed when every line passed, kFailed at the first that did not. A game
+  // that quits during the run (Exit, then Quit) ends it with kPassed; lines after that other than
+  // expect-quit do not run.
   int run(std::string_view text);
   int run(const Script& script);
 
  private:
   int fail(int line, std::string_view command, std::string_view message);
 
+  GameHost& host_;
   Commands commands_;
   std::ostream& err_;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/log.h"
+#include "platform/kits/local_ad_service.h"
 #include "platform/render/window.h"
 
 namespace app {
@@ -16,13 +17,20 @@ std::optional<int> runWindowed(GameHost& host, const Options& options,
   windowOptions.vsync = !options.noVsync;
   windowOptions.showFrameStats = options.showFrameStats;
   std::string error;
+  // The window commits input in the input stage's first place, which the host gives up first.
+  host.handInputToWindow();
   auto window = engine::render::GameWindow::open(host.engine(), windowOptions, error);
   if (!window) {
+    host.takeInputBack();
     engine::Log::info(error + ": running headless");
     return std::nullopt;
   }
-  host.handInputToWindow();
-  window->setAdService(&host.services().ads());
+  engine::LocalAdService& ads = host.services().ads();
+  // A player at a desktop gets no ads unless asked for; scripts expect the test ads.
+  if (options.script.empty() && !options.testAds && !ads.behaviour().desktopTestAds) {
+    ads.setBehaviour(ads.behaviour().withoutFill());
+  }
+  window->setAdService(&ads);
   if (!options.script.empty()) {
     // The script drives the frames; each one is drawn in the window too.
     host.setFrameDriver([&window](double seconds) { window->frame(seconds); });

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <numbers>
 #include <span>
 #include <string>
@@ -311,14 +312,18 @@ std::shared_ptr<const engine::AudioClip> pursuit() {
 }  // namespace
 
 void GameSounds::add() {
-  static const bool made = [] {
+  // Synthesised once a process, as they take a while; each engine's clip cache gets them.
+  static const std::vector<std::shared_ptr<const engine::AudioClip>> clips = [] {
+    std::vector<std::shared_ptr<const engine::AudioClip>> made;
     for (auto make : {purchase, warning, popUpOpen, popUpClose, click, gameStart, chapterHopper,
                       levelHopper, reload, march, pursuit}) {
-      engine::AudioClip::add(make());
+      made.push_back(make());
     }
-    return true;
+    return made;
   }();
-  static_cast<void>(made);
+  for (const auto& clip : clips) {
+    engine::AudioClip::add(clip);
+  }
 }
 
 }  // namespace game

@@ -21,7 +21,7 @@ struct GameSounds {
 
   static constexpr int kSampleRate = 22050;
 
-  // Makes every clip once per process; later calls do nothing.
+  // Adds every clip to the running engine's clips (made once per process).
   static void add();
 };
 

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "armory/file_handling.h"
-#include "game_scene_fixture.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_file/prefab_library.h"
 #include "platform/engine/ui/text.h"
+#include "support/game_scene_fixture.h"
 
 namespace app {
 namespace {
@@ -47,7 +47,7 @@ std::ostream& operator<<(std::ostream& out, const Progress& p) {
              << p.owned << " grenades " << p.grenades << " file \"" << p.file << "\"";
 }
 
-class AllOrNothingTest : public GameSceneFixture {
+class AllOrNothingTest : public support::GameSceneFixture {
  protected:
   // A new run on the same save folder, with the catalogue that the first scene makes.
   void start() {

@@ -8,7 +8,6 @@
 
 #include "app/game_host.h"
 #include "app/script_runner.h"
-#include "game_scene_fixture.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/shooter/npc_roster.h"
@@ -17,7 +16,8 @@
 #include "platform/shooter/weapon_rack.h"
 #include "platform/shooter/weapon_unit.h"
 #include "state/game_variables.h"
-#include "temp_dir.h"
+#include "support/game_scene_fixture.h"
+#include "support/temp_dir.h"
 
 namespace app {
 namespace {
@@ -28,7 +28,7 @@ using engine::shooter::WeaponRack;
 using engine::shooter::WeaponUnit;
 
 // The test arena from the real data folder, run headless in a private save and cache folder.
-class ArenaSceneTest : public GameSceneFixture {
+class ArenaSceneTest : public support::GameSceneFixture {
  protected:
   void SetUp() override { startHost(); }
 

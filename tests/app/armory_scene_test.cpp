@@ -17,13 +17,13 @@
 #include "armory/guns_update_handler.h"
 #include "armory/store_purchasing_script.h"
 #include "armory/weapon_selection.h"
-#include "game_scene_fixture.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_file/prefab_library.h"
 #include "platform/engine/ui/slider.h"
 #include "state/game_variables.h"
-#include "temp_dir.h"
+#include "support/game_scene_fixture.h"
+#include "support/temp_dir.h"
 
 namespace app {
 namespace {
@@ -54,7 +54,7 @@ void writeFile(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 
-class ArmorySceneTest : public GameSceneFixture {
+class ArmorySceneTest : public support::GameSceneFixture {
  protected:
   void SetUp() override { start(); }
   void TearDown() override {

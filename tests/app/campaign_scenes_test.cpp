@@ -16,7 +16,6 @@
 #include "campaign/game_manager.h"
 #include "campaign/level_selection_panel.h"
 #include "campaign/start_game_rule.h"
-#include "game_scene_fixture.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/object_table.h"
@@ -29,7 +28,8 @@
 #include "platform/kits/scene_transition.h"
 #include "platform/kits/share_sheet.h"
 #include "state/game_variables.h"
-#include "temp_dir.h"
+#include "support/game_scene_fixture.h"
+#include "support/temp_dir.h"
 
 namespace app {
 namespace {
@@ -44,7 +44,7 @@ std::string levelPath(int chapter, int level) {
 }
 
 // The game's own scenes, run headless from a fresh store in a private save and cache folder.
-class CampaignScenesTest : public GameSceneFixture {
+class CampaignScenesTest : public support::GameSceneFixture {
  protected:
   void SetUp() override {
     // A new run: nothing chosen yet and no persistent players made.

@@ -8,12 +8,15 @@
 #include <string>
 
 #include "platform/engine/settings_store.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace app {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Scenes made of shipped components only, as the executable knows no test classes.
+const fs::path kFixtureData = fs::path(COMMANDO_SOURCE_DIR) / "tests/app/fixtures/binary_data";
 
 // The built executable, run as a player would run it.
 class CommandoBinaryTest : public ::testing::Test {
@@ -55,7 +58,7 @@ class CommandoBinaryTest : public ::testing::Test {
   }
 
   std::string fixtureOptions() {
-    return "--data " + quoted(fixtureData()) + " --save-dir " + quoted(dir_.path() / "save");
+    return "--data " + quoted(kFixtureData) + " --save-dir " + quoted(dir_.path() / "save");
   }
 
   static std::string read(const fs::path& file) {
@@ -65,7 +68,7 @@ class CommandoBinaryTest : public ::testing::Test {
     return text.str();
   }
 
-  TempDir dir_;
+  support::TempDir dir_;
 };
 
 TEST_F(CommandoBinaryTest, ASecondCopyOnTheSameSaveFolderIsRefusedAndChangesNothing) {
@@ -88,8 +91,7 @@ TEST_F(CommandoBinaryTest, ASecondCopyOnTheSameSaveFolderIsRefusedAndChangesNoth
 }
 
 TEST_F(CommandoBinaryTest, ScriptExitStatusFollowsTheScript) {
-  Result passed = run("--headless --script " +
-                      script("click /Canvas/Go\nuntil-scene 1\nset-pref runs int 1\n") + " " +
+  Result passed = run("--headless --script " + script("load-scene 1\nset-pref runs int 1\n") + " " +
                       fixtureOptions());
   EXPECT_EQ(passed.status, 0) << passed.err;
   EXPECT_TRUE(fs::exists(dir_.path() / "save" / "prefs.db"));
@@ -142,7 +144,7 @@ TEST_F(CommandoBinaryTest, ShippedDemoRunsThrough) {
 
 TEST_F(CommandoBinaryTest, AFirstSceneItCannotReadIsReportedAndTheRunGoesOn) {
   const fs::path data = dir_.path() / "data";
-  fs::copy(fixtureData(), data, fs::copy_options::recursive);
+  fs::copy(kFixtureData, data, fs::copy_options::recursive);
   std::ofstream(data / "scenes" / "0_Fixture.json", std::ios::trunc)
       << R"({"name": "Fixture", "objects": [{"name": "Far", "transform": {"position": [1e400, 0, 0]}}]})";
   Result result = run("--headless --frames 3 --data " + quoted(data) + " --save-dir " +
@@ -154,11 +156,53 @@ TEST_F(CommandoBinaryTest, AFirstSceneItCannotReadIsReportedAndTheRunGoesOn) {
       << result.err;
 }
 
+TEST_F(CommandoBinaryTest, WithoutGameDataItSaysWhereItLookedAndFails) {
+  const fs::path alone = dir_.path() / "alone";
+  fs::create_directories(alone);
+  fs::copy_file(binary(), alone / "commando");
+  const std::string command = quoted(alone / "commando") + " --headless --frames 1 --save-dir " +
+                              quoted(dir_.path() / "save") + " 2>" + quoted(dir_.path() / "err");
+  const int raw = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 4);
+  const std::string err = read(dir_.path() / "err");
+  EXPECT_NE(err.find("no data folder found near " + alone.string()), std::string::npos) << err;
+  EXPECT_NE(err.find("pass the data folder with --data"), std::string::npos) << err;
+}
+
+// Without --save-dir the demo makes a save folder of its own: the player's store is left alone
+// and every run starts fresh, so it passes every time.
+TEST_F(CommandoBinaryTest, TheDemoRunsOnAFreshSaveEveryTime) {
+  const fs::path home = dir_.path() / "home";
+  const std::string environment =
+      "XDG_DATA_HOME=" + quoted(home) + " XDG_CACHE_HOME=" + quoted(dir_.path() / "cache") + " ";
+  const std::string data = "--data " + quoted(fs::path(COMMANDO_SOURCE_DIR) / "data");
+  for (int i = 0; i < 3; ++i) {
+    Result result = run("--headless " + data, "", environment);
+    ASSERT_EQ(result.status, 0) << "run " << i << ": " << result.err;
+  }
+  EXPECT_FALSE(fs::exists(home / "commando" / "prefs.db"));
+}
+
+TEST_F(CommandoBinaryTest, QuittingEndsAScriptRunThatCanExpectIt) {
+  const std::string data = "--data " + quoted(fs::path(COMMANDO_SOURCE_DIR) / "data") +
+                           " --save-dir " + quoted(dir_.path() / "save");
+  const std::string quit =
+      "until-scene 1 8\nseconds 1\nclick /Canvas/Side/Exit\nseconds 1\n"
+      "click /Canvas/ExitPanel/Window/Quit\n";
+  Result expected = run("--headless --script - " + data, quit + "expect-quit\nexpect-scene 7\n");
+  EXPECT_EQ(expected.status, 0) << expected.err;
+  Result still = run("--headless --script - " + data, "until-scene 1 8\nexpect-quit\n");
+  EXPECT_EQ(still.status, 1);
+  EXPECT_NE(still.err.find("expected the game to have quit, found it still running"),
+            std::string::npos)
+      << still.err;
+}
+
 TEST_F(CommandoBinaryTest, HelpListsEveryOptionAndUsageErrorsExitTwo) {
   Result help = run("--help");
   EXPECT_EQ(help.status, 0);
-  for (const char* option :
-       {"--headless", "--script", "--frames", "--data", "--save-dir", "--seed", "--help"}) {
+  for (const char* option : {"--headless", "--script", "--frames", "--data", "--save-dir", "--seed",
+                             "--test-ads", "--fps", "--no-vsync", "--help"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   for (const char* arguments : {"--frames 3 --script x", "--frames -1", "--seed many",

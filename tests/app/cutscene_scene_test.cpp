@@ -9,7 +9,7 @@
 #include "app/game_host.h"
 #include "app/script_runner.h"
 #include "platform/engine/log.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace app {
 namespace {
@@ -40,8 +40,8 @@ class CutsceneSceneTest : public ::testing::Test {
     EXPECT_EQ(runner.run(script), ScriptRunner::kPassed) << err.str() << out.str();
   }
 
-  TempDir save_;
-  TempDir cache_;
+  support::TempDir save_;
+  support::TempDir cache_;
   std::unique_ptr<GameHost> host_;
 };
 

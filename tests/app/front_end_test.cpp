@@ -7,7 +7,7 @@
 #include <string>
 
 #include "frontend/music_handler.h"
-#include "game_scene_fixture.h"
+#include "support/game_scene_fixture.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/game_object.h"
@@ -17,7 +17,7 @@
 namespace app {
 namespace {
 
-class FrontEndTest : public GameSceneFixture {
+class FrontEndTest : public support::GameSceneFixture {
  protected:
   void SetUp() override {
     startHost();

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/temp_dir.h"
-#include "render/render_test_support.h"
+#include "platform/render/render_test_support.h"
+#include "support/temp_dir.h"
 
 namespace app {
 namespace {
@@ -74,7 +74,7 @@ class GameScreensTest : public ::testing::Test {
     return seen.size();
   }
 
-  TempDir dir_;
+  support::TempDir dir_;
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint8_t> pixels_;

@@ -15,7 +15,6 @@
 #include "frontend/sound_manager.h"
 #include "frontend/toast_controller.h"
 #include "frontend/ui_manager.h"
-#include "game_scene_fixture.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/app_settings.h"
 #include "platform/engine/audio/audio_source.h"
@@ -32,14 +31,15 @@
 #include "platform/kits/url_opener.h"
 #include "services/ad_network_controller.h"
 #include "services/ads_controller.h"
-#include "temp_dir.h"
+#include "support/game_scene_fixture.h"
+#include "support/temp_dir.h"
 
 namespace app {
 namespace {
 
 // The real main menu (scene 1) on the real data folder, with a fresh store, and recorders in
 // place of the opener, the share sheet and the Android bridge.
-class MainMenuTest : public GameSceneFixture {
+class MainMenuTest : public support::GameSceneFixture {
  protected:
   void SetUp() override { start(); }
   void TearDown() override {
@@ -88,7 +88,7 @@ class MainMenuTest : public GameSceneFixture {
   }
   std::string appId() { return host_->settings().applicationIdentifier(); }
 
-  TempDir pictures_;
+  support::TempDir pictures_;
   engine::RecordingUrlOpener opener_;
   std::unique_ptr<engine::RecordingShareSheet> shares_;
   std::unique_ptr<engine::RecordingAndroidRuntime> android_;

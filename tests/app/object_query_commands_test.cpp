@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_scene_fixture.h"
+#include "support/game_scene_fixture.h"
 #include "app/script_runner.h"
 #include "platform/kits/app_services.h"
 #include "platform/kits/kit_settings.h"
@@ -15,7 +15,7 @@ namespace {
 
 // The runner's object query commands on the shipped main menu, with a recorder in place of the
 // address opener.
-class ObjectQueryCommandsTest : public GameSceneFixture {
+class ObjectQueryCommandsTest : public support::GameSceneFixture {
  protected:
   void SetUp() override {
     startHost();

@@ -11,7 +11,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui/rect_transform.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace app {
 namespace {
@@ -44,8 +44,8 @@ class PrefabSceneTest : public ::testing::Test {
     return out.str();
   }
 
-  TempDir save_;
-  TempDir cache_;
+  support::TempDir save_;
+  support::TempDir cache_;
   std::unique_ptr<GameHost> host_;
 };
 

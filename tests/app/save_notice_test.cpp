@@ -4,13 +4,13 @@
 
 #include <fstream>
 
-#include "game_scene_fixture.h"
 #include "platform/kits/toast_overlay.h"
+#include "support/game_scene_fixture.h"
 
 namespace app {
 namespace {
 
-class SaveNoticeTest : public GameSceneFixture {};
+class SaveNoticeTest : public support::GameSceneFixture {};
 
 TEST_F(SaveNoticeTest, ASavePathThatIsAFileGetsOneNoticeAndTheGameGoesOn) {
   std::ofstream(save_.path() / "blocker") << "a file where the save folder should be";

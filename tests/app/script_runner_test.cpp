@@ -14,7 +14,8 @@
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/toggle.h"
-#include "temp_dir.h"
+#include "support/demo_scene_link.h"
+#include "support/temp_dir.h"
 
 namespace app {
 namespace {
@@ -28,12 +29,15 @@ namespace {
 //   2 Broken:  a field of the wrong type
 class ScriptRunnerTest : public ::testing::Test {
  protected:
-  void SetUp() override { start(); }
+  void SetUp() override {
+    support::registerDemoComponents();
+    start();
+  }
 
   void start() {
     host_.reset();
     HostOptions options;
-    options.dataDir = fixtureData();
+    options.dataDir = std::filesystem::path(COMMANDO_SOURCE_DIR) / "tests/app/fixtures/data";
     options.saveDir = save_.path();
     host_ = std::make_unique<GameHost>(options);
     engine::Log::setEcho(false);
@@ -56,7 +60,7 @@ class ScriptRunnerTest : public ::testing::Test {
   }
   std::int64_t frameCount() { return host_->engine().clock().frameCount(); }
 
-  TempDir save_;
+  support::TempDir save_;
   std::unique_ptr<GameHost> host_;
   std::ostringstream out_;
   std::ostringstream err_;
@@ -164,7 +168,7 @@ TEST_F(ScriptRunnerTest, BadLinesFailBeforeAnythingRuns) {
        "toggle, expect-text, expect-active, expect-interactable, expect-scene, expect-pref, "
        "expect-log, expect-no-log, set-pref, delete-prefs, load-scene, dump-tree, dump-prefs, "
        "dump-log, call, expect-field, dump-object, expect-sound, expect-no-sound, expect-opened, "
-       "hold, axis, close-ad, click-ad, expect-ad), found fram"},
+       "hold, axis, expect-quit, close-ad, click-ad, expect-ad), found fram"},
       {"frames 5\nframes", "script:2: frames: expected 1 argument (frames N), found 0"},
       {"frames 5\nuntil-scene 1 2 3",
        "script:2: until-scene 1 2 3: expected 1 to 2 arguments (until-scene N [S]), found 3"},

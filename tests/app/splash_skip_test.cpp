@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "game_scene_fixture.h"
+#include "support/game_scene_fixture.h"
 
 namespace app {
 namespace {
 
-using SplashSkipTest = GameSceneFixture;
+using SplashSkipTest = support::GameSceneFixture;
 
 // The first run shows the splash in full; once the game has set itself up on the menu, a key or
 // a controller button skips it on every later run.

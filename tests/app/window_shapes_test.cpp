@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "game_scene_fixture.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/selectable.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/ui_screen.h"
+#include "support/game_scene_fixture.h"
 
 namespace app {
 namespace {
@@ -76,7 +76,8 @@ void collect(const engine::GameObject& object, std::vector<Control>& widgets,
 
 // Every screen of the game at window shapes from a small laptop to a portrait monitor: each
 // control lies inside the window and no two widgets cover each other.
-class WindowShapesTest : public GameSceneFixture, public ::testing::WithParamInterface<Shape> {
+class WindowShapesTest : public support::GameSceneFixture,
+                         public ::testing::WithParamInterface<Shape> {
  protected:
   void SetUp() override {
     engine::UiScreen::setSize(GetParam().width, GetParam().height);

@@ -7,8 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/temp_dir.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/settings_store.h"
+#include "support/temp_dir.h"
 
 namespace game {
 namespace {
@@ -50,18 +51,19 @@ const std::vector<std::pair<const StoredInt*, std::string>> kCells{
 class GunsUpdateVariablesTest : public ::testing::Test {
  protected:
   GunsUpdateVariablesTest() { reopen(); }
-  ~GunsUpdateVariablesTest() override { engine::SettingsStore::setCurrent(nullptr); }
 
   // A new run on the same store file.
   void reopen() {
-    engine::SettingsStore::setCurrent(nullptr);
+    engine_.reset();
     store_.reset();
     store_ = std::make_unique<engine::SettingsStore>(folder_.path() / "prefs.db");
+    engine_ = std::make_unique<engine::Engine>();
     engine::SettingsStore::setCurrent(store_.get());
   }
 
-  app::TempDir folder_;
+  support::TempDir folder_;
   std::unique_ptr<engine::SettingsStore> store_;
+  std::unique_ptr<engine::Engine> engine_;
 };
 
 TEST_F(GunsUpdateVariablesTest, EachCellHasItsOwnStoredKeyAndStartsAtZero) {

@@ -24,9 +24,9 @@ TEST(UnwiredArmoryTest, EveryOperationRunsAndTheMissingReferencesAreNamedOnce) {
   // The report names the fields the registry knows.
   registerArmoryComponents();
   engine::SettingsStore store;
-  engine::SettingsStore::setCurrent(&store);
   {
     engine::Engine engine;
+    engine::SettingsStore::setCurrent(&store);
     engine::GameObject& object = engine.scenes().replaceWithEmpty("armory").createRoot("Armory");
     auto& purchases = object.addComponent<StorePurchasingScript>();
     auto& upgrades = object.addComponent<GunsUpdateHandler>();
@@ -69,7 +69,6 @@ TEST(UnwiredArmoryTest, EveryOperationRunsAndTheMissingReferencesAreNamedOnce) {
     EXPECT_EQ(StorePurchasingScript::THIS, nullptr);
     EXPECT_EQ(GunsUpdateHandler::THIS, nullptr);
   }
-  engine::SettingsStore::setCurrent(nullptr);
 }
 
 }  // namespace

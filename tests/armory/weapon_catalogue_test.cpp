@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/temp_dir.h"
 #include "armory/file_handling.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/scene.h"
+#include "support/temp_dir.h"
 
 namespace game {
 namespace {
@@ -77,8 +77,8 @@ class WeaponCatalogueTest : public ::testing::Test {
     return catalogue;
   }
 
-  app::TempDir data_;
-  app::TempDir user_;
+  support::TempDir data_;
+  support::TempDir user_;
   engine::Paths paths_;
   engine::Engine engine_;
 };

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "app/game_scene_fixture.h"
 #include "camera/camera_control.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphics/camera.h"
@@ -12,11 +11,12 @@
 #include "platform/shooter/player_avatar.h"
 #include "platform/shooter/player_motor.h"
 #include "platform/shooter/weapon_rack.h"
+#include "support/game_scene_fixture.h"
 
 namespace game {
 
 // The arena (scene 9) from the shipped data, with its player rig, run headless.
-class ArenaCameraTest : public app::GameSceneFixture {
+class ArenaCameraTest : public support::GameSceneFixture {
  protected:
   void SetUp() override {
     startHost();

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_scene_fixture.h"
+#include "support/game_scene_fixture.h"
 #include "camera/swipe_rotate.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphics/camera.h"
@@ -22,7 +22,7 @@ using engine::Vector2;
 using engine::Vector3;
 
 // The armory (scene 3) with its showroom of guns and items on turntables.
-class ShowroomTest : public app::GameSceneFixture {
+class ShowroomTest : public support::GameSceneFixture {
  protected:
   void SetUp() override {
     startHost();

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "app/game_host.h"
-#include "app/temp_dir.h"
 #include "platform/engine/log.h"
 #include "platform/kits/local_ad_service.h"
+#include "platform/render/render_test_support.h"
 #include "platform/render/window.h"
-#include "render/render_test_support.h"
+#include "support/temp_dir.h"
 
 namespace app {
 namespace {
@@ -37,9 +37,9 @@ class MenuKeysTest : public ::testing::Test {
     host_ = std::make_unique<GameHost>(options);
     engine::Log::setEcho(false);
     std::string error;
+    host_->handInputToWindow();
     window_ = engine::render::GameWindow::open(host_->engine(), {}, error);
     ASSERT_NE(window_, nullptr) << error;
-    host_->handInputToWindow();
     window_->setAdService(&host_->services().ads());
   }
   void TearDown() override {
@@ -142,8 +142,8 @@ class MenuKeysTest : public ::testing::Test {
     EXPECT_TRUE(host_->engine().quitRequested());
   }
 
-  TempDir save_;
-  TempDir cache_;
+  support::TempDir save_;
+  support::TempDir cache_;
   std::unique_ptr<GameHost> host_;
   std::unique_ptr<engine::render::GameWindow> window_;
 };

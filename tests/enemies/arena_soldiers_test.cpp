@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/game_host.h"
-#include "app/game_scene_fixture.h"
 #include "enemies/ai.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -22,6 +21,7 @@
 #include "platform/shooter/shooter_hooks.h"
 #include "soldier_field_fixture.h"
 #include "state/game_variables.h"
+#include "support/game_scene_fixture.h"
 
 namespace game {
 namespace {
@@ -34,7 +34,7 @@ using engine::shooter::NpcVitals;
 using engine::shooter::PlayerAvatar;
 
 // The shipped arena (scene 9), headless, in a private save and cache folder.
-class ArenaSoldiersTest : public app::GameSceneFixture {
+class ArenaSoldiersTest : public support::GameSceneFixture {
  protected:
   ArenaSoldiersTest() {
     resetLevelCounters();

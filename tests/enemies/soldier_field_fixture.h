@@ -12,7 +12,6 @@
 
 #include "app/game_host.h"
 #include "app/script_runner.h"
-#include "app/temp_dir.h"
 #include "enemies/ai.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/engine.h"
@@ -24,6 +23,7 @@
 #include "platform/shooter/weapon_rack.h"
 #include "platform/shooter/weapon_unit.h"
 #include "state/game_variables.h"
+#include "support/temp_dir.h"
 
 namespace game {
 
@@ -117,9 +117,9 @@ class SoldierFieldFixture : public ::testing::Test {
   // The soldier's poll has run with the player in reach and the grace second is over.
   void settle() { seconds(1.6); }
 
-  app::TempDir data_;
-  app::TempDir save_;
-  app::TempDir cache_;
+  support::TempDir data_;
+  support::TempDir save_;
+  support::TempDir cache_;
   std::unique_ptr<app::GameHost> host_;
 };
 

@@ -2,15 +2,10 @@
 
 #include <optional>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/settings_file.h"
 
 namespace engine {
-namespace {
-
-const AppSettings* currentSettings = nullptr;
-
-}  // namespace
-
 AppSettings AppSettings::load(const std::filesystem::path& file) {
   AppSettings settings;
   const std::optional<nlohmann::json> root = readSettingsFile(file, "app");
@@ -25,11 +20,11 @@ AppSettings AppSettings::load(const std::filesystem::path& file) {
 }
 
 const AppSettings* AppSettings::current() {
-  return currentSettings;
+  return currentService<const AppSettings>();
 }
 
 void AppSettings::setCurrent(const AppSettings* settings) {
-  currentSettings = settings;
+  setCurrentService(settings);
 }
 
 }  // namespace engine

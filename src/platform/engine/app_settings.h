@@ -24,7 +24,7 @@ class AppSettings {
   // Frames per second to aim for; -1 leaves it to the platform.
   int targetFrameRate() const { return targetFrameRate_; }
 
-  // The instance the app loaded; null until one is set.
+  // The instance the app lent the running engine; null until one is set.
   static const AppSettings* current();
   static void setCurrent(const AppSettings* settings);
 

@@ -22,10 +22,6 @@ void Clock::beginFrame(double unscaledSeconds) {
   ++frameCount_;
 }
 
-void Clock::setFixedDeltaTime(float seconds) {
-  fixedDeltaTime_ = std::max(0.0001f, seconds);
-}
-
 bool Clock::nextFixedStep() {
   // A stalled frame may owe many steps; cap them so the game catches up instead of spiralling.
   const int maxSteps = std::max(1, static_cast<int>(maximumDeltaTime_ / fixedDeltaTime_) + 1);

@@ -25,7 +25,6 @@ class Clock {
   void setTimeScale(float scale) { timeScale_ = scale > 0.0f ? scale : 0.0f; }
 
   float fixedDeltaTime() const { return fixedDeltaTime_; }
-  void setFixedDeltaTime(float seconds);
   // Longest frame delta that game time will take; longer frames are clamped to it.
   float maximumDeltaTime() const { return maximumDeltaTime_; }
   void setMaximumDeltaTime(float seconds) { maximumDeltaTime_ = seconds; }

@@ -25,10 +25,14 @@ Engine::~Engine() {
   runningEngine = nullptr;
 }
 
+void failWithoutEngine(const char* what) {
+  std::fprintf(stderr, "commando: %s before the engine was created\n", what);
+  std::abort();
+}
+
 Engine& Engine::current() {
   if (runningEngine == nullptr) {
-    std::fputs("commando: engine used before it was created\n", stderr);
-    std::abort();
+    failWithoutEngine("engine used");
   }
   return *runningEngine;
 }
@@ -37,8 +41,22 @@ bool Engine::exists() {
   return runningEngine != nullptr;
 }
 
-void Engine::addSystem(FrameStage stage, FrameSystem& system) {
-  systems_.push_back(StageSystem{stage, &system});
+Services* Engine::currentServices() {
+  return runningEngine != nullptr ? &runningEngine->services_ : nullptr;
+}
+
+void Engine::addSystem(FrameStage stage, SystemOrder order, FrameSystem& system) {
+  const auto before = [](const StageSystem& a, const StageSystem& b) {
+    return a.stage != b.stage ? a.stage < b.stage : a.order < b.order;
+  };
+  const StageSystem entry{stage, order, &system};
+  const auto at = std::lower_bound(systems_.begin(), systems_.end(), entry, before);
+  if (at != systems_.end() && at->stage == stage && at->order == order) {
+    std::fprintf(stderr, "commando: two frame systems were given place %d of stage %d\n",
+                 static_cast<int>(order), static_cast<int>(stage));
+    std::abort();
+  }
+  systems_.insert(at, entry);
 }
 
 void Engine::removeSystem(FrameSystem& system) {

@@ -8,12 +8,28 @@
 #include "platform/engine/random.h"
 #include "platform/engine/routine_scheduler.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/engine/services.h"
 #include "platform/engine/timed_calls.h"
 
 namespace engine {
 
 // Points of the frame where engine systems (input, physics, animation, rendering) do their work.
 enum class FrameStage : std::uint8_t { Input, Physics, Animation, Render };
+
+// Where a system runs within its frame stage, lower first. Every system the engine, the kits or
+// the game installs has its key here, so the order of each stage reads in one place (and in
+// docs/architecture.md); two systems never share a place in a stage.
+enum class SystemOrder : std::uint16_t {
+  // FrameStage::Input
+  InputCommit = 100,         // the devices' input becomes the frame's keys, axes and fingers
+  MainThreadDispatch = 200,  // work posted from service threads
+  AdService = 300,           // ad loads and shows that came due, raised as events
+  // FrameStage::Physics
+  PhysicsStep = 100,  // bodies, Bullet's step, trigger callbacks
+  // FrameStage::Animation
+  NavigationAgents = 100,   // path planning and crowd movement
+  AnimationPlayback = 200,  // timelines, then animators, then audio play positions
+};
 
 class FrameSystem {
  public:
@@ -33,6 +49,8 @@ class Engine {
 
   static Engine& current();
   static bool exists();
+  // The running engine's services; null when no engine runs.
+  static Services* currentServices();
 
   // One frame, in the documented order (docs/architecture.md).
   void frame(double unscaledSeconds);
@@ -43,8 +61,12 @@ class Engine {
   RoutineScheduler& routines() { return routines_; }
   TimedCalls& timedCalls() { return timedCalls_; }
   SceneManager& scenes() { return scenes_; }
+  // What the systems built on the engine keep for it (physics world, input state, caches...).
+  Services& services() { return services_; }
 
-  void addSystem(FrameStage stage, FrameSystem& system);
+  // Runs `system` at `stage`, in the place `order` gives it there; a place taken twice stops the
+  // program, since the order between the two would be left to chance.
+  void addSystem(FrameStage stage, SystemOrder order, FrameSystem& system);
   void removeSystem(FrameSystem& system);
 
   // The application went to the background or came back (OnApplicationPause).
@@ -57,6 +79,8 @@ class Engine {
  private:
   void runSystems(FrameStage stage);
 
+  // First, so that it goes last: components and systems may use services on their way out.
+  Services services_;
   Clock clock_;
   Random random_;
   Lifecycle lifecycle_;
@@ -65,8 +89,10 @@ class Engine {
   SceneManager scenes_;
   struct StageSystem {
     FrameStage stage;
+    SystemOrder order;
     FrameSystem* system;
   };
+  // Sorted by stage, then order.
   std::vector<StageSystem> systems_;
   bool applicationPaused_ = false;
   bool quitRequested_ = false;
@@ -90,6 +116,36 @@ struct Time {
   static void setTimeScale(float scale) { Engine::current().clock().setTimeScale(scale); }
   static float fixedDeltaTime() { return Engine::current().clock().fixedDeltaTime(); }
 };
+
+// The running engine's borrowed service of type T; null when no engine runs or none was provided.
+template <class T>
+T* currentService() {
+  Services* services = Engine::currentServices();
+  return services != nullptr ? services->find<T>() : nullptr;
+}
+
+// Lends `service` to the running engine until it is withdrawn or the engine goes. Lending one
+// with no engine running is a programming error; clearing then has nothing to clear.
+void failWithoutEngine(const char* what);
+template <class T>
+void setCurrentService(T* service) {
+  Services* services = Engine::currentServices();
+  if (services != nullptr) {
+    services->provide(service);
+  } else if (service != nullptr) {
+    failWithoutEngine("a service was set");
+  }
+}
+
+// The running engine's owned service of type T, made on first use.
+template <class T>
+T& engineService() {
+  Services* services = Engine::currentServices();
+  if (services == nullptr) {
+    failWithoutEngine("a service was used");
+  }
+  return services->get<T>();
+}
 
 // Destroys an object or a component at the end of the frame.
 void Destroy(GameObject& object);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
 #ifndef COMMANDO_INSTALL_DATA_DIR
@@ -20,8 +21,6 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-Paths* currentPaths = nullptr;
 
 constexpr int kDataSearchParents = 4;
 
@@ -205,11 +204,11 @@ std::vector<TextResource> Paths::loadTextResources(std::string_view folder) cons
 }
 
 Paths* Paths::current() {
-  return currentPaths;
+  return currentService<Paths>();
 }
 
 void Paths::setCurrent(Paths* paths) {
-  currentPaths = paths;
+  setCurrentService(paths);
 }
 
 }  // namespace engine

@@ -58,7 +58,7 @@ class Paths {
   // logged and left out.
   std::vector<TextResource> loadTextResources(std::string_view folder) const;
 
-  // The instance the app configured; null until one is set.
+  // The instance the app lent the running engine; null until one is set.
   static Paths* current();
   static void setCurrent(Paths* paths);
 

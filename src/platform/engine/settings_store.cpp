@@ -13,14 +13,13 @@
 #include <ctime>
 #include <system_error>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-SettingsStore* currentStore = nullptr;
 
 // A checkpoint or a reader of this process's own file gets this long to let go; another copy of
 // the game never shares the file, its lock file keeps it out.
@@ -147,19 +146,19 @@ SettingsStore::SettingsStore(const fs::path& file) {
 }
 
 SettingsStore::~SettingsStore() {
-  if (currentStore == this) {
-    currentStore = nullptr;
+  if (Services* services = Engine::currentServices()) {
+    services->withdraw(this);
   }
   ++revision_;
   close();
 }
 
 SettingsStore* SettingsStore::current() {
-  return currentStore;
+  return currentService<SettingsStore>();
 }
 
 void SettingsStore::setCurrent(SettingsStore* store) {
-  currentStore = store;
+  setCurrentService(store);
   ++revision_;
 }
 

@@ -100,7 +100,7 @@ class SettingsStore {
   // What is left of that count: above 0 while the failure has not happened yet.
   int writesBeforeFailure() const { return failWriteAfter_; }
 
-  // The store the engine installed for game code; null until one is set.
+  // The store lent to the running engine for game code; null until one is set.
   static SettingsStore* current();
   static void setCurrent(SettingsStore* store);
 

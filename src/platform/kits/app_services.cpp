@@ -1,5 +1,6 @@
 #include "platform/kits/app_services.h"
 
+#include "platform/engine/engine.h"
 #include "platform/kits/vibrator.h"
 
 namespace engine {
@@ -15,34 +16,40 @@ struct Installed {
   Vibrator* vibrator = nullptr;
 };
 
+// What the running engine was given; the setters make the record, the getters only read it.
 Installed& installed() {
-  static Installed services;
-  return services;
+  return engineService<Installed>();
+}
+
+const Installed& lookup() {
+  static const Installed none;
+  const Installed* services = currentService<Installed>();
+  return services != nullptr ? *services : none;
 }
 
 }  // namespace
 
 AdService* AppServices::ads() {
-  return installed().ads;
+  return lookup().ads;
 }
 AnalyticsService* AppServices::analytics() {
-  return installed().analytics;
+  return lookup().analytics;
 }
 AndroidRuntime* AppServices::android() {
-  return installed().android;
+  return lookup().android;
 }
 MainThreadDispatcher* AppServices::dispatcher() {
-  return installed().dispatcher;
+  return lookup().dispatcher;
 }
 ShareSheet* AppServices::shareSheet() {
-  return installed().shareSheet;
+  return lookup().shareSheet;
 }
 UrlOpener* AppServices::opener() {
-  return installed().opener;
+  return lookup().opener;
 }
 Vibrator& AppServices::vibrator() {
   static NullVibrator none;
-  Vibrator* vibrator = installed().vibrator;
+  Vibrator* vibrator = lookup().vibrator;
   return vibrator != nullptr ? *vibrator : none;
 }
 
@@ -69,7 +76,9 @@ void AppServices::setVibrator(Vibrator* vibrator) {
 }
 
 void AppServices::reset() {
-  installed() = Installed{};
+  if (Engine::exists()) {
+    installed() = Installed{};
+  }
 }
 
 }  // namespace engine

@@ -10,10 +10,10 @@ class ShareSheet;
 class UrlOpener;
 class Vibrator;
 
-// Where the game finds the platform's services. The app installs them at start-up and tests
-// install recorders; each is null until installed (a request to a missing service is skipped),
-// except the vibrator, which falls back to one that does nothing. Installing does not pass
-// ownership.
+// Where the game finds the platform's services, kept by the running engine. The app installs them
+// at start-up and tests install recorders; each is null until installed (a request to a missing
+// service is skipped), except the vibrator, which falls back to one that does nothing. Installing
+// does not pass ownership.
 class AppServices {
  public:
   static AdService* ads();

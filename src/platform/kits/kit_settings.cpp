@@ -6,14 +6,13 @@
 #include <string>
 #include <utility>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/settings_file.h"
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
-
-const KitSettings* currentSettings = nullptr;
 
 void readTransition(SettingsReader& reader, TransitionSettings& target) {
   reader.seconds("fadeOutSeconds", target.fadeOutSeconds);
@@ -36,6 +35,7 @@ void readAds(SettingsReader& reader, AdUnitSettings& units, AdBehaviourSettings&
   reader.nonEmptyText("bannerAdUnitId", units.banner);
   reader.nonEmptyText("interstitialAdUnitId", units.interstitial);
   reader.nonEmptyText("rewardedAdUnitId", units.rewarded);
+  reader.flag("desktopTestAds", behaviour.desktopTestAds);
   readAdKind(reader, "banner", behaviour.banner);
   readAdKind(reader, "interstitial", behaviour.interstitial);
   readAdKind(reader, "rewarded", behaviour.rewarded);
@@ -140,16 +140,17 @@ KitSettings KitSettings::load(const std::filesystem::path& file) {
 }
 
 const KitSettings* KitSettings::current() {
-  return currentSettings;
+  return currentService<const KitSettings>();
 }
 
 void KitSettings::setCurrent(const KitSettings* settings) {
-  currentSettings = settings;
+  setCurrentService(settings);
 }
 
 const KitSettings& KitSettings::active() {
   static const KitSettings defaults;
-  return currentSettings != nullptr ? *currentSettings : defaults;
+  const KitSettings* settings = current();
+  return settings != nullptr ? *settings : defaults;
 }
 
 }  // namespace engine

@@ -29,6 +29,10 @@ struct AdKindBehaviour {
 };
 
 struct AdBehaviourSettings {
+  // Whether the desktop game in its window shows the local test ads. Off, every load answers
+  // no fill, as an ad network does for a player it has nothing for; headless and scripted runs
+  // always use the test ads.
+  bool desktopTestAds = false;
   AdKindBehaviour banner{true, 0.5f};
   AdKindBehaviour interstitial{true, 1.0f};
   AdKindBehaviour rewarded{true, 1.5f};
@@ -37,6 +41,15 @@ struct AdBehaviourSettings {
   float rewardedVideoSeconds = 5.0f;
   double rewardAmount = 1;
   std::string rewardType = "PLACEHOLDER-reward";
+
+  // The same service with no ad for any load.
+  AdBehaviourSettings withoutFill() const {
+    AdBehaviourSettings result = *this;
+    result.banner.fill = false;
+    result.interstitial.fill = false;
+    result.rewarded.fill = false;
+    return result;
+  }
 };
 
 // Another game of the publisher, known by the key its menu button passes.
@@ -88,7 +101,7 @@ struct KitSettings {
   // A missing or malformed file logs one line and gives the defaults.
   static KitSettings load(const std::filesystem::path& file);
 
-  // The instance the app loaded; null until one is set.
+  // The instance the app lent the running engine; null until one is set.
   static const KitSettings* current();
   static void setCurrent(const KitSettings* settings);
   // The current settings, or the defaults when none are set.

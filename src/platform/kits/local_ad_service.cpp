@@ -347,7 +347,7 @@ class Rewarded final : public LocalAd<RewardedAd> {
 
 LocalAdService::LocalAdService(Engine& engine, AdBehaviourSettings behaviour)
     : engine_(engine), core_(std::make_shared<Core>(engine, std::move(behaviour))) {
-  engine_.addSystem(FrameStage::Input, *this);
+  engine_.addSystem(FrameStage::Input, SystemOrder::AdService, *this);
 }
 
 LocalAdService::~LocalAdService() {

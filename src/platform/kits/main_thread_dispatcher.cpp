@@ -3,7 +3,7 @@
 namespace engine {
 
 MainThreadDispatcher::MainThreadDispatcher(Engine& engine) : engine_(engine) {
-  engine_.addSystem(FrameStage::Input, *this);
+  engine_.addSystem(FrameStage::Input, SystemOrder::MainThreadDispatch, *this);
 }
 
 MainThreadDispatcher::~MainThreadDispatcher() {

@@ -21,6 +21,11 @@ std::int64_t frameNumber() {
   return Engine::exists() ? Time::frameCount() : -1;
 }
 
+struct DeviceFrame {
+  ControlFrame controls;
+  std::int64_t readFrame = -1;
+};
+
 Vector2 clampLength(Vector2 v) {
   const float length = v.magnitude();
   return length > 1 ? v / length : v;
@@ -37,14 +42,18 @@ const ControlFrame& TouchControls::current() {
   if (TouchControls* controls = active()) {
     return controls->frame();
   }
-  static ControlFrame fallback;
-  static std::int64_t fallbackFrame = -1;
-  const std::int64_t now = frameNumber();
-  if (now != fallbackFrame || now < 0) {
-    fallbackFrame = now;
-    DeviceControls::read(fallback);
+  if (!Engine::exists()) {
+    static const ControlFrame none;
+    return none;
   }
-  return fallback;
+  // Read from the devices once a frame; kept by the engine, whose frames it counts.
+  DeviceFrame& devices = engineService<DeviceFrame>();
+  const std::int64_t now = Time::frameCount();
+  if (now != devices.readFrame) {
+    devices.readFrame = now;
+    DeviceControls::read(devices.controls);
+  }
+  return devices.controls;
 }
 
 TouchControls* TouchControls::active() {

@@ -57,18 +57,22 @@ const Ids& ids() {
 }
 
 // Whether the mouse moved this frame; worked out once a frame, however often it is asked.
+struct MouseWatch {
+  Vector2 last;
+  std::int64_t seenFrame = -1;
+  bool moved = false;
+};
+
 bool mouseMovedThisFrame() {
-  static Vector2 last;
-  static std::int64_t seenFrame = -1;
-  static bool moved = false;
-  const std::int64_t frame = Engine::exists() ? Time::frameCount() : -1;
-  if (frame != seenFrame || frame < 0) {
-    seenFrame = frame;
+  MouseWatch& watch = engineService<MouseWatch>();
+  const std::int64_t frame = Time::frameCount();
+  if (frame != watch.seenFrame) {
+    watch.seenFrame = frame;
     const Vector2 now = Input::mousePosition();
-    moved = now != last;
-    last = now;
+    watch.moved = now != watch.last;
+    watch.last = now;
   }
-  return moved;
+  return watch.moved;
 }
 
 Vector2 clampLength(Vector2 v) {

@@ -22,8 +22,6 @@
 namespace engine {
 namespace {
 
-NavSystem* installed = nullptr;
-
 // Longest corridor the crowd keeps; a longer path is followed in parts.
 constexpr int kMaxPath = 255;
 // The crowd slows down in proportion to the distance left, so it only comes close to the end.
@@ -106,13 +104,13 @@ NavSystem::NavSystem(Engine& engine, NavSettings settings)
       settings_(std::move(settings)),
       link_(std::make_shared<NavSystem*>(this)),
       pathBuffer_(static_cast<std::size_t>(kMaxPath)) {
-  engine_.addSystem(FrameStage::Animation, *this);
+  engine_.addSystem(FrameStage::Animation, SystemOrder::NavigationAgents, *this);
   engine_.scenes().addLoadedListener([link = link_](Scene&) {
     if (*link != nullptr) {
       (*link)->rebuild();
     }
   });
-  installed = this;
+  engine_.services().provide(this);
 }
 
 NavSystem::~NavSystem() {
@@ -127,14 +125,12 @@ NavSystem::~NavSystem() {
   }
   if (Engine::exists() && &Engine::current() == &engine_) {
     engine_.removeSystem(*this);
-  }
-  if (installed == this) {
-    installed = nullptr;
+    engine_.services().withdraw(this);
   }
 }
 
 NavSystem* NavSystem::current() {
-  return installed;
+  return currentService<NavSystem>();
 }
 
 void NavSystem::addGeometryProvider(NavGeometryProvider provider) {

@@ -22,8 +22,6 @@
 namespace engine::physics {
 namespace {
 
-PhysicsWorld* currentWorld = nullptr;
-
 // Broadphase groups, for which pairs Bullet looks at in its steps: static colliders meet only
 // what moves by physics and triggers; triggers meet everything but triggers.
 constexpr int kStaticGroup = 1;
@@ -318,17 +316,17 @@ struct PhysicsWorld::Impl {
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
-  if (currentWorld != nullptr) {
+  if (engine_.services().find<PhysicsWorld>() != nullptr) {
     std::fputs("commando: a second physics world was created while one is running\n", stderr);
     std::abort();
   }
-  currentWorld = this;
+  engine_.services().provide(this);
   impl_->pairFilter.world = this;
   impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->pairFilter);
   // Static colliders get new bounds when they move, not every step.
   impl_->world.setForceUpdateAllAabbs(false);
   impl_->world.setGravity(btVector3(0, -9.81f, 0));
-  engine_.addSystem(FrameStage::Physics, *this);
+  engine_.addSystem(FrameStage::Physics, SystemOrder::PhysicsStep, *this);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -341,20 +339,21 @@ PhysicsWorld::~PhysicsWorld() {
   }
   if (Engine::exists() && &Engine::current() == &engine_) {
     engine_.removeSystem(*this);
+    engine_.services().withdraw(this);
   }
-  currentWorld = nullptr;
 }
 
 PhysicsWorld& PhysicsWorld::current() {
-  if (currentWorld == nullptr) {
+  PhysicsWorld* world = currentService<PhysicsWorld>();
+  if (world == nullptr) {
     std::fputs("commando: physics used before the physics world was installed\n", stderr);
     std::abort();
   }
-  return *currentWorld;
+  return *world;
 }
 
 bool PhysicsWorld::exists() {
-  return currentWorld != nullptr;
+  return currentService<PhysicsWorld>() != nullptr;
 }
 
 std::unique_ptr<PhysicsWorld> installPhysics(Engine& engine) {

@@ -1,10 +1,11 @@
 #include "platform/shooter/shooter_hooks.h"
 
+#include "platform/engine/engine.h"
+
 namespace engine::shooter {
 
 ShooterHooks& ShooterHooks::current() {
-  static ShooterHooks hooks;
-  return hooks;
+  return engineService<ShooterHooks>();
 }
 
 }  // namespace engine::shooter

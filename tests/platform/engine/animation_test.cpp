@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "data_folder_fixture.h"
 #include "platform/engine/animation/animation_system.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/animation/register_animation.h"
@@ -16,6 +15,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/scene_file/field_read_context.h"
+#include "support/data_folder_fixture.h"
 
 namespace engine {
 namespace {
@@ -495,9 +495,9 @@ TEST(AnimatorControllerParse, MalformedControllersNameTheMember) {
   }
 }
 
-class AnimatorFilesTest : public DataFolderFixture {
+class AnimatorFilesTest : public support::DataFolderFixture {
  protected:
-  AnimatorFilesTest() : DataFolderFixture("animators") {}
+  AnimatorFilesTest() : support::DataFolderFixture("animators") {}
 };
 
 TEST_F(AnimatorFilesTest, ControllersLoadOnceByNameAndBadFilesAreReportedOnce) {
@@ -522,8 +522,7 @@ TEST_F(AnimatorFilesTest, SceneFieldsNameTheControllerAndTheUpdateMode) {
   registerAnimationComponents();
   const ComponentClass* animatorClass = ComponentRegistry::instance().find("Animator");
   ASSERT_NE(animatorClass, nullptr);
-  Engine engine;
-  GameObject& object = engine.scenes().replaceWithEmpty("t").createRoot("Door");
+  GameObject& object = engine_.scenes().replaceWithEmpty("t").createRoot("Door");
   Animator& animator = object.addComponent<Animator>();
   FieldReadContext context(folder_, nullptr);
 

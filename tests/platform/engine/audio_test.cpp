@@ -15,6 +15,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/scene_file/field_read_context.h"
+#include "support/data_folder_fixture.h"
 
 namespace engine {
 namespace {
@@ -245,28 +246,9 @@ std::string wavBytes(std::uint16_t format, std::uint16_t channels, std::uint32_t
   return out;
 }
 
-class AudioFilesTest : public ::testing::Test {
+class AudioFilesTest : public support::DataFolderFixture {
  protected:
-  void SetUp() override {
-    Log::setEcho(false);
-    Log::clear();
-    std::string pattern = (fs::temp_directory_path() / "commando-audio-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-    fs::create_directories(folder_ / "sounds");
-    paths_ = std::make_unique<Paths>(PathOptions{folder_, folder_ / "user", folder_ / "cache"});
-    Paths::setCurrent(paths_.get());
-  }
-  void TearDown() override {
-    Paths::setCurrent(nullptr);
-    fs::remove_all(folder_);
-  }
-  void write(const std::string& name, const std::string& bytes) {
-    std::ofstream(folder_ / "sounds" / (name + ".wav"), std::ios::binary) << bytes;
-  }
-
-  fs::path folder_;
-  std::unique_ptr<Paths> paths_;
+  AudioFilesTest() : support::DataFolderFixture("sounds", ".wav") {}
 };
 
 TEST_F(AudioFilesTest, ReadsSixteenBitPcmWav) {
@@ -315,9 +297,8 @@ TEST_F(AudioFilesTest, ClipsMadeInCodeLoadByNameAndSceneFieldsFindThem) {
   registerAudioComponents();
   const ComponentClass* sourceClass = ComponentRegistry::instance().find("AudioSource");
   ASSERT_NE(sourceClass, nullptr);
-  Engine engine;
   AudioSource& source =
-      engine.scenes().replaceWithEmpty("t").createRoot("Speaker").addComponent<AudioSource>();
+      engine_.scenes().replaceWithEmpty("t").createRoot("Speaker").addComponent<AudioSource>();
   FieldReadContext context(folder_, nullptr);
   ASSERT_TRUE(sourceClass->findField("clip")->read(source, "audio_fields_tone", context));
   ASSERT_TRUE(sourceClass->findField("volume")->read(source, 1.5, context));

@@ -13,6 +13,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/random.h"
 #include "platform/engine/scene.h"
+#include "support/case_name.h"
 
 namespace engine {
 namespace {
@@ -118,6 +119,7 @@ TEST_F(ClockTest, TimeSinceLevelLoadStartsAgainWithEachScene) {
 }
 
 struct FixedCase {
+  const char* name;
   double frame;
   float scale;
   int frames;
@@ -140,12 +142,14 @@ TEST_P(FixedStepTest, FixedStepsFollowScaledTime) {
   EXPECT_FALSE(clock_.inFixedStep());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FixedStepTest,
-                         ::testing::Values(FixedCase{1.0 / 60.0, 1.0f, 60, 50},
-                                           FixedCase{0.05, 1.0f, 20, 50},
-                                           FixedCase{0.02, 1.0f, 10, 10},
-                                           FixedCase{1.0 / 60.0, 2.0f, 60, 100},
-                                           FixedCase{1.0 / 60.0, 0.0f, 60, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FixedStepTest,
+    ::testing::Values(FixedCase{"FramesShorterThanAStep", 1.0 / 60.0, 1.0f, 60, 50},
+                      FixedCase{"FramesOfTwoAndAHalfSteps", 0.05, 1.0f, 20, 50},
+                      FixedCase{"FramesOfOneStep", 0.02, 1.0f, 10, 10},
+                      FixedCase{"DoubleSpeed", 1.0 / 60.0, 2.0f, 60, 100},
+                      FixedCase{"Frozen", 1.0 / 60.0, 0.0f, 60, 0}),
+    support::CaseName{});
 
 TEST_F(ClockTest, StalledFrameRunsABoundedNumberOfFixedSteps) {
   Scene& scene = engine_.scenes().replaceWithEmpty("t");

@@ -15,6 +15,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
+#include "support/case_name.h"
 
 namespace engine {
 namespace {
@@ -196,6 +197,7 @@ class RoutineTest : public ::testing::Test {
 };
 
 struct ScaleCase {
+  const char* name;
   float scale;
   int frames;
 };
@@ -213,8 +215,10 @@ TEST_P(RoutineScaleTest, WaitForSecondsCountsScaledTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, RoutineScaleTest,
-                         ::testing::Values(ScaleCase{1.0f, 64}, ScaleCase{2.0f, 32},
-                                           ScaleCase{0.5f, 128}));
+                         ::testing::Values(ScaleCase{"RealTime", 1.0f, 64},
+                                           ScaleCase{"DoubleSpeed", 2.0f, 32},
+                                           ScaleCase{"HalfSpeed", 0.5f, 128}),
+                         support::CaseName{});
 
 TEST_F(RoutineTest, TimeScaleZeroFreezesTimedWaitsButNotFrameWaits) {
   Time::setTimeScale(0.0f);

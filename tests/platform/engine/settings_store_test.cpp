@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -58,14 +60,11 @@ class SettingsStoreTest : public ::testing::Test {
   void SetUp() override {
     Log::setEcho(false);
     Log::clear();
-    std::string pattern = (fs::temp_directory_path() / "commando-store-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     file_ = folder_ / "prefs.db";
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
-  fs::path folder_;
+  support::TempDir temp_{"store"};
+  const fs::path& folder_ = temp_.path();
   fs::path file_;
 };
 
@@ -463,6 +462,8 @@ TEST_F(SettingsStoreTest, OpenSwitchesFiles) {
 }
 
 TEST_F(SettingsStoreTest, CurrentStoreIsClearedWhenItIsDestroyed) {
+  EXPECT_EQ(SettingsStore::current(), nullptr) << "no engine, no store";
+  Engine engine;
   ASSERT_EQ(SettingsStore::current(), nullptr);
   {
     SettingsStore store(file_);

@@ -12,6 +12,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
+#include "support/case_name.h"
 
 namespace engine {
 namespace {
@@ -110,6 +111,7 @@ class TimedCallTest : public ::testing::Test {
 };
 
 struct ScaleCase {
+  const char* name;
   float scale;
   int frames;
 };
@@ -130,8 +132,10 @@ TEST_P(TimedCallScaleTest, InvokeFiresOnceTheDelayOfScaledTimeHasPassed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, TimedCallScaleTest,
-                         ::testing::Values(ScaleCase{1.0f, 32}, ScaleCase{2.0f, 16},
-                                           ScaleCase{0.25f, 128}));
+                         ::testing::Values(ScaleCase{"RealTime", 1.0f, 32},
+                                           ScaleCase{"DoubleSpeed", 2.0f, 16},
+                                           ScaleCase{"QuarterSpeed", 0.25f, 128}),
+                         support::CaseName{});
 
 TEST_F(TimedCallTest, TimeScaleZeroHoldsCallsBack) {
   Time::setTimeScale(0.0f);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "data_folder_fixture.h"
 #include "platform/engine/animation/animation_system.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/animation/register_animation.h"
@@ -22,6 +21,7 @@
 #include "platform/engine/scene_file/json_scene_source.h"
 #include "platform/engine/timeline/register_timeline.h"
 #include "platform/engine/timeline/timeline_player.h"
+#include "support/data_folder_fixture.h"
 
 namespace engine {
 namespace {
@@ -436,9 +436,9 @@ TEST(TimelineAssetParse, MalformedTimelinesNameTheMember) {
   }
 }
 
-class TimelineFilesTest : public DataFolderFixture {
+class TimelineFilesTest : public support::DataFolderFixture {
  protected:
-  TimelineFilesTest() : DataFolderFixture("timelines") {}
+  TimelineFilesTest() : support::DataFolderFixture("timelines") {}
 };
 
 TEST_F(TimelineFilesTest, TimelinesLoadByNameAndSceneFieldsSetThePlayer) {
@@ -452,8 +452,7 @@ TEST_F(TimelineFilesTest, TimelinesLoadByNameAndSceneFieldsSetThePlayer) {
   registerTimelineComponents();
   const ComponentClass* playerClass = ComponentRegistry::instance().find("TimelinePlayer");
   ASSERT_NE(playerClass, nullptr);
-  Engine engine;
-  GameObject& object = engine.scenes().replaceWithEmpty("t").createRoot("Intro");
+  GameObject& object = engine_.scenes().replaceWithEmpty("t").createRoot("Intro");
   object.setActive(false);
   auto& player = object.addComponent<TimelinePlayer>();
   FieldReadContext context(folder_, nullptr);
@@ -473,12 +472,12 @@ TEST_F(TimelineFilesTest, TimelinesLoadByNameAndSceneFieldsSetThePlayer) {
 
 // A cutscene scene as the game ships them: a soldier with an animator, a door and a timeline that
 // walks the soldier, makes it aim and die, swings the door and fades the screen.
-class CutsceneSceneTest : public DataFolderFixture {
+class CutsceneSceneTest : public support::DataFolderFixture {
  protected:
-  CutsceneSceneTest() : DataFolderFixture("scenes") {}
+  CutsceneSceneTest() : support::DataFolderFixture("scenes") {}
 
   void SetUp() override {
-    DataFolderFixture::SetUp();
+    support::DataFolderFixture::SetUp();
     registerTimelineComponents();
     registerAnimationComponents();
     writeFile("scenes/0_Cutscene.json", R"({"name": "Cutscene", "objects": [
@@ -511,21 +510,20 @@ class CutsceneSceneTest : public DataFolderFixture {
   }
 
   // Frames until the timeline is at `seconds`.
-  void runTo(Engine& engine, const TimelinePlayer& player, double seconds) {
+  void runTo(const TimelinePlayer& player, double seconds) {
     while (player.isPlaying() && player.time() < seconds - 1e-6) {
-      engine.frame(kFrame);
+      engine_.frame(kFrame);
     }
   }
 };
 
 TEST_F(CutsceneSceneTest, AStateTrackASlerpedEasedRotationAndAFadePlayAtTheirTimes) {
-  Engine engine;
-  installAnimationSystems(engine);
+  installAnimationSystems(engine_);
   JsonSceneSource source(folder_);
-  engine.scenes().setSource(&source);
-  engine.scenes().loadScene(0);
-  engine.frame(kFrame);
-  Scene& scene = engine.scenes().activeScene();
+  engine_.scenes().setSource(&source);
+  engine_.scenes().loadScene(0);
+  engine_.frame(kFrame);
+  Scene& scene = engine_.scenes().activeScene();
   auto* player = scene.findByPath("/Intro")->getComponent<TimelinePlayer>();
   auto* animator = scene.findByPath("/Soldier")->getComponent<Animator>();
   const Transform& door = scene.findByPath("/Door")->transform();
@@ -547,7 +545,7 @@ TEST_F(CutsceneSceneTest, AStateTrackASlerpedEasedRotationAndAFadePlayAtTheirTim
   for (const Check& c :
        {Check{0.75, "Walk"}, Check{1.5, "Aim"}, Check{2.0, "Aim"}, Check{2.75, "Die"}}) {
     SCOPED_TRACE(c.time);
-    runTo(engine, *player, c.time);
+    runTo(*player, c.time);
     EXPECT_TRUE(animator->isInState(c.state)) << animator->currentStateName();
     EXPECT_LT(Quaternion::Angle(door.localRotation(), Quaternion::Euler(0, doorYaw(c.time), 0)),
               0.05f);
@@ -557,13 +555,13 @@ TEST_F(CutsceneSceneTest, AStateTrackASlerpedEasedRotationAndAFadePlayAtTheirTim
 
   // Skipping back into the walk plays it from where the walk would be by then.
   player->setTime(1.25);
-  engine.frame(kFrame);
+  engine_.frame(kFrame);
   EXPECT_TRUE(animator->isInState("Walk"));
   EXPECT_NEAR(body.localPosition().z, 0.25f + kFrame, 1e-3);
   EXPECT_NEAR(fade->color().a, fadeAlpha(1.25), 1e-4);
 
-  runTo(engine, *player, 3.0);
-  engine.frame(kFrame);
+  runTo(*player, 3.0);
+  engine_.frame(kFrame);
   EXPECT_FALSE(player->isPlaying());
   EXPECT_FLOAT_EQ(fade->color().a, 1.0f);
   EXPECT_TRUE(animator->isInState("Die"));

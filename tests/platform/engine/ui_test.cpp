@@ -28,6 +28,7 @@
 #include "platform/engine/ui/ui_event.h"
 #include "platform/engine/ui/ui_input.h"
 #include "platform/engine/ui/ui_screen.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -577,15 +578,7 @@ class UiSpritesTest : public ::testing::Test {
   void SetUp() override {
     Log::setEcho(false);
     Log::clear();
-    char pattern[] = "/tmp/commando-sprites-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    Sprites::clear();
     Sprites::setFolder(folder_);
-  }
-  void TearDown() override {
-    Sprites::clear();
-    fs::remove_all(folder_);
   }
 
   void write(const std::string& name, const std::string& contents) {
@@ -593,7 +586,9 @@ class UiSpritesTest : public ::testing::Test {
     std::ofstream(folder_ / (name + ".json")) << contents;
   }
 
-  fs::path folder_;
+  support::TempDir temp_{"sprites"};
+  const fs::path& folder_ = temp_.path();
+  Engine engine_;
 };
 
 TEST_F(UiSpritesTest, LoadsEachKindOnce) {
@@ -675,19 +670,10 @@ class UiFieldsTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     registerUiComponents();
-    char pattern[] = "/tmp/commando-ui-fields-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dataDir_ = pattern;
     context_ = FieldReadContext(dataDir_,
                                 [this](std::string_view path) { return scene_.findByPath(path); });
     fs::create_directories(dataDir_ / "sprites");
     std::ofstream(dataDir_ / "sprites" / "red.json") << R"({"color": "#FF0000"})";
-    Sprites::clear();
-  }
-  void TearDown() override {
-    Sprites::clear();
-    fs::remove_all(dataDir_);
-    UiTest::TearDown();
   }
 
   bool read(Component& component, const std::string& field, const nlohmann::json& value) {
@@ -696,7 +682,8 @@ class UiFieldsTest : public UiTest {
     return info != nullptr && info->read(component, value, context_);
   }
 
-  fs::path dataDir_;
+  support::TempDir temp_{"ui-fields"};
+  const fs::path& dataDir_ = temp_.path();
   FieldReadContext context_{"", [this](std::string_view path) { return scene_.findByPath(path); }};
 };
 

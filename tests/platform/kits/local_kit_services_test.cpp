@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kit_test_support.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/paths.h"
 #include "platform/kits/app_services.h"
 #include "platform/kits/vibrator.h"
@@ -45,7 +46,7 @@ TEST_F(LocalKitServicesTest, InstallsItsServicesForItsLifetime) {
 }
 
 TEST(AppServices, TheVibratorFallsBackToOneThatDoesNothing) {
-  AppServices::reset();
+  Engine engine;
   AppServices::vibrator().vibrate();
   RecordingVibrator recorder;
   AppServices::setVibrator(&recorder);

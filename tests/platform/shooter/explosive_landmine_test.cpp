@@ -9,18 +9,14 @@
 #include "platform/shooter/damage.h"
 #include "platform/shooter/explosive_prop.h"
 #include "platform/shooter/landmine.h"
+#include "support/damage_recorder.h"
 
 namespace engine::shooter {
 namespace {
 
 using physics::BoxCollider;
 
-class Target : public Component, public Damageable {
- public:
-  void ApplyDamage(const DamageInfo& damage) override { hits.push_back(damage); }
-  bool isDead() const override { return false; }
-  std::vector<DamageInfo> hits;
-};
+using Target = support::DamageRecorder;
 
 // A mine at the origin, a bystander who counts the blasts, and a walker that can step on it: a
 // body tagged "Player" with a limb collider of its own.

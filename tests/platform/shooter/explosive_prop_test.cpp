@@ -13,18 +13,14 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/shooter/blast_effect.h"
 #include "platform/shooter/damage.h"
+#include "support/damage_recorder.h"
 
 namespace engine::shooter {
 namespace {
 
 using physics::BoxCollider;
 
-class Target : public Component, public Damageable {
- public:
-  void ApplyDamage(const DamageInfo& damage) override { hits.push_back(damage); }
-  bool isDead() const override { return false; }
-  std::vector<DamageInfo> hits;
-};
+using Target = support::DamageRecorder;
 
 // A barrel at the origin (blast radius 5, 150 damage, three quarters lost at the edge) with a
 // wreck to show and a model to hide, and targets around it.

@@ -8,17 +8,12 @@
 #include "npc_test_support.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
+#include "support/damage_recorder.h"
 
 namespace engine::shooter {
 namespace {
 
-// A target that only counts what reaches it.
-class Dummy final : public Component, public Damageable {
- public:
-  void ApplyDamage(const DamageInfo& damage) override { hits.push_back(damage); }
-  bool isDead() const override { return false; }
-  std::vector<DamageInfo> hits;
-};
+using Dummy = support::DamageRecorder;
 
 class GunnerTest : public NpcFixture {
  protected:

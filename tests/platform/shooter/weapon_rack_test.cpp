@@ -14,18 +14,14 @@
 #include "platform/shooter/explosive_prop.h"
 #include "platform/shooter/shooter_hooks.h"
 #include "platform/shooter/weapon_unit.h"
+#include "support/damage_recorder.h"
 
 namespace engine::shooter {
 namespace {
 
 using physics::BoxCollider;
 
-class Target : public Component, public Damageable {
- public:
-  void ApplyDamage(const DamageInfo& damage) override { hits.push_back(damage); }
-  bool isDead() const override { return false; }
-  std::vector<DamageInfo> hits;
-};
+using Target = support::DamageRecorder;
 
 // A player at the origin facing +z with a rack of seven guns (the pistol, the MP5 and the AR-15
 // carried) and a grenade; the game's grenade count lives in `grenades`.

@@ -22,6 +22,7 @@
 #include "platform/shooter/shooter_hooks.h"
 #include "platform/shooter/weapon_rack.h"
 #include "platform/shooter/weapon_unit.h"
+#include "support/temp_dir.h"
 
 namespace engine::shooter {
 namespace {
@@ -71,18 +72,14 @@ class WeaponSceneTest : public ::testing::Test {
   void SetUp() override {
     Log::setEcho(false);
     Log::clear();
-    ShooterHooks::current() = ShooterHooks{};
     physics::registerPhysicsComponents();
     registerShooterComponents();
-    std::string pattern = (fs::temp_directory_path() / "commando-weapons-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     fs::create_directories(root_ / "scenes");
     std::ofstream(root_ / "scenes" / "0_Arena.json") << kArena;
   }
-  void TearDown() override { fs::remove_all(root_); }
 
-  fs::path root_;
+  support::TempDir temp_{"weapons"};
+  const fs::path& root_ = temp_.path();
 };
 
 TEST_F(WeaponSceneTest, AnArenaFromItsFileFightsBlowsUpAndStepsOnAMine) {

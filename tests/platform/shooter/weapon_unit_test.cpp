@@ -11,24 +11,14 @@
 #include "platform/shooter/damage.h"
 #include "platform/shooter/shooter_hooks.h"
 #include "platform/shooter/weapon_rack.h"
+#include "support/damage_recorder.h"
 
 namespace engine::shooter {
 namespace {
 
 using physics::BoxCollider;
 
-// Something that takes hits and keeps them.
-class Target : public Component, public Damageable {
- public:
-  void ApplyDamage(const DamageInfo& damage) override {
-    hits.push_back(damage);
-    hitPoints -= damage.amount;
-  }
-  bool isDead() const override { return hitPoints <= 0; }
-
-  float hitPoints = 1000;
-  std::vector<DamageInfo> hits;
-};
+using Target = support::DamageRecorder;
 
 // Counts the times its object is switched on.
 class ShownCounter : public Component {

@@ -17,10 +17,11 @@ void AnimationSystem::runStage(FrameStage stage) {
 }
 
 void installAnimationSystems(Engine& engine) {
-  static AnimationSystem system;
-  // The system outlives engines; removing first keeps it from running twice on one engine.
-  engine.removeSystem(system);
-  engine.addSystem(FrameStage::Animation, system);
+  if (engine.services().find<AnimationSystem>() != nullptr) {
+    return;
+  }
+  engine.addSystem(FrameStage::Animation, SystemOrder::AnimationPlayback,
+                   engine.services().get<AnimationSystem>());
 }
 
 }  // namespace engine

@@ -1,15 +1,16 @@
 #include "platform/engine/audio/audio_clip.h"
 
 #include "platform/engine/animation/asset_json.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
 
 namespace engine {
 namespace {
 
+// Kept by the running engine, so each run reads its own data folder afresh.
 AssetCache<AudioClip>& cache() {
-  static AssetCache<AudioClip> instance;
-  return instance;
+  return engineService<AssetCache<AudioClip>>();
 }
 
 std::uint32_t readU32(std::span<const std::uint8_t> b, std::size_t at) {

@@ -28,13 +28,18 @@ struct ImmediateRecorder {
   int mode = 0;
   std::vector<ImmediateVertex> pending;
   ImmediateVertex next;
+  // Misuses reported in this run.
+  bool reportedPop = false;
+  bool reportedNestedBegin = false;
+  bool reportedMode = false;
+  bool reportedEnd = false;
 };
 
 namespace {
 
+// One recorder per engine, so a new run starts with no draws and no misuse reported.
 ImmediateRecorder& instance() {
-  static ImmediateRecorder recorder;
-  return recorder;
+  return engineService<ImmediateRecorder>();
 }
 
 // Each misuse is reported once per run, so a callback that repeats it every frame does not flood
@@ -68,7 +73,7 @@ ImmediatePrimitive primitiveOf(int mode) {
 
 ImmediateRecorder& GL::recorder() {
   ImmediateRecorder& r = instance();
-  const std::int64_t frame = Engine::exists() ? Engine::current().clock().frameCount() : 0;
+  const std::int64_t frame = Engine::current().clock().frameCount();
   if (r.list.frame_ != frame) {
     r.list.frame_ = frame;
     r.list.batches_.clear();
@@ -84,7 +89,9 @@ ImmediateRecorder& GL::recorder() {
 }
 
 const ImmediateDrawList& GL::drawList() {
-  return instance().list;
+  static const ImmediateDrawList none;
+  const ImmediateRecorder* r = currentService<ImmediateRecorder>();
+  return r != nullptr ? r->list : none;
 }
 
 void GL::PushMatrix() {
@@ -95,8 +102,7 @@ void GL::PushMatrix() {
 void GL::PopMatrix() {
   ImmediateRecorder& r = recorder();
   if (r.stack.empty()) {
-    static bool reported = false;
-    reportOnce(reported, "GL.PopMatrix without a matching GL.PushMatrix ignored");
+    reportOnce(r.reportedPop, "GL.PopMatrix without a matching GL.PushMatrix ignored");
     return;
   }
   r.matrices = r.stack.back();
@@ -117,12 +123,6 @@ void GL::LoadIdentity() {
   r.matrices.modelView = Matrix4x4::identity();
 }
 
-void GL::LoadProjectionMatrix(const Matrix4x4& projection) {
-  ImmediateRecorder& r = recorder();
-  r.matrices.cameraProjection = false;
-  r.matrices.projection = projection;
-}
-
 void GL::MultMatrix(const Matrix4x4& matrix) {
   ImmediateRecorder& r = recorder();
   r.matrices.modelView = r.matrices.modelView * matrix;
@@ -135,12 +135,10 @@ void GL::setMaterial(std::shared_ptr<const Material> material) {
 void GL::Begin(int mode) {
   ImmediateRecorder& r = recorder();
   if (r.drawing) {
-    static bool reported = false;
-    reportOnce(reported, "GL.Begin inside GL.Begin: the open run is dropped");
+    reportOnce(r.reportedNestedBegin, "GL.Begin inside GL.Begin: the open run is dropped");
   }
   if (!validMode(mode)) {
-    static bool reported = false;
-    reportOnce(reported, "GL.Begin with unknown mode " + std::to_string(mode) + " ignored");
+    reportOnce(r.reportedMode, "GL.Begin with unknown mode " + std::to_string(mode) + " ignored");
     r.drawing = false;
     return;
   }
@@ -170,8 +168,7 @@ void GL::End() {
   ImmediateRecorder& r = recorder();
   ImmediateDrawList& list = r.list;
   if (!r.drawing) {
-    static bool reported = false;
-    reportOnce(reported, "GL.End without GL.Begin ignored");
+    reportOnce(r.reportedEnd, "GL.End without GL.Begin ignored");
     return;
   }
   r.drawing = false;

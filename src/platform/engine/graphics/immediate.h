@@ -68,7 +68,6 @@ class GL {
   static void PopMatrix();
   static void LoadOrtho();
   static void LoadIdentity();
-  static void LoadProjectionMatrix(const Matrix4x4& projection);
   static void MultMatrix(const Matrix4x4& matrix);
 
   static void Begin(int mode);

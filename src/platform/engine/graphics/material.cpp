@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/graphics/immediate.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/scene_file/field_codec.h"
@@ -20,9 +21,9 @@ struct Cache {
   std::map<std::string, std::shared_ptr<Material>, std::less<>> byName;
 };
 
+// Kept by the running engine, so each run reads its own data folder afresh.
 Cache& cache() {
-  static Cache instance;
-  return instance;
+  return engineService<Cache>();
 }
 
 bool readColor(const nlohmann::json& value, Color& out, std::string& error) {

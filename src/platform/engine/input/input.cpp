@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/math/mathf.h"
 
@@ -60,9 +61,28 @@ struct Finger {
   bool endReported = false;
 };
 
+// Axis and button ids are process-wide: a name keeps its id in every run, so an id a component
+// took once stays good.
+struct Names {
+  std::vector<std::string> axes;
+  std::vector<std::string> buttons;
+};
+
+Names& names() {
+  static Names instance;
+  return instance;
+}
+
+// Misuses reported in this run.
+struct Reported {
+  bool unknownAxis = false;
+  bool unknownButton = false;
+  bool extraFinger = false;
+  bool missingTouch = false;
+};
+
+// What the devices feed and the frame reads: one per engine, so a run starts with nothing held.
 struct State {
-  std::vector<std::string> axisNames;
-  std::vector<std::string> buttonNames;
   std::vector<AxisState> axes;
   std::vector<ButtonState> buttons;
   std::array<KeyState, kKeyCount> keys{};
@@ -72,11 +92,11 @@ struct State {
   Vector2 mouse;
   Vector2 scroll;
   Vector2 frameScroll;
+  Reported reported;
 };
 
 State& state() {
-  static State instance;
-  return instance;
+  return engineService<State>();
 }
 
 std::uint16_t registerName(std::vector<std::string>& names, std::string_view name) {
@@ -90,30 +110,39 @@ std::uint16_t registerName(std::vector<std::string>& names, std::string_view nam
 }
 
 // Ids come from Input::axis and Input::button; one made up elsewhere is logged and ignored.
+void reportOnce(bool& reported, const std::string& text) {
+  if (!reported) {
+    reported = true;
+    Log::warning(text);
+  }
+}
+
 AxisState* axisAt(InputAxis axis) {
-  auto& axes = state().axes;
-  if (axis.index >= axes.size()) {
-    static bool reported = false;
-    if (!reported) {
-      reported = true;
-      Log::warning("Input: axis id " + std::to_string(axis.index) + " was never registered");
-    }
+  State& s = state();
+  const std::size_t count = names().axes.size();
+  if (axis.index >= count) {
+    reportOnce(s.reported.unknownAxis,
+               "Input: axis id " + std::to_string(axis.index) + " was never registered");
     return nullptr;
   }
-  return &axes[axis.index];
+  if (s.axes.size() < count) {
+    s.axes.resize(count);
+  }
+  return &s.axes[axis.index];
 }
 
 ButtonState* buttonAt(InputButton button) {
-  auto& buttons = state().buttons;
-  if (button.index >= buttons.size()) {
-    static bool reported = false;
-    if (!reported) {
-      reported = true;
-      Log::warning("Input: button id " + std::to_string(button.index) + " was never registered");
-    }
+  State& s = state();
+  const std::size_t count = names().buttons.size();
+  if (button.index >= count) {
+    reportOnce(s.reported.unknownButton,
+               "Input: button id " + std::to_string(button.index) + " was never registered");
     return nullptr;
   }
-  return &buttons[button.index];
+  if (s.buttons.size() < count) {
+    s.buttons.resize(count);
+  }
+  return &s.buttons[button.index];
 }
 
 Finger* fingerWithId(int id) {
@@ -210,12 +239,8 @@ void InputFeed::fingerDown(int id, Vector2 position) {
       return;
     }
   }
-  static bool reported = false;
-  if (!reported) {
-    reported = true;
-    Log::warning("Input: more than " + std::to_string(kMaxFingers) +
-                 " fingers at once; the extra ones are ignored");
-  }
+  reportOnce(state().reported.extraFinger, "Input: more than " + std::to_string(kMaxFingers) +
+                                               " fingers at once; the extra ones are ignored");
 }
 
 void InputFeed::fingerMove(int id, Vector2 position) {
@@ -321,12 +346,9 @@ int Input::touchCount() {
 const Touch& Input::getTouch(int index) {
   const State& s = state();
   if (index < 0 || index >= s.touchCount) {
-    static bool reported = false;
-    if (!reported) {
-      reported = true;
-      Log::warning("Input.GetTouch(" + std::to_string(index) + ") with " +
-                   std::to_string(s.touchCount) + " touches: reads an ended touch");
-    }
+    reportOnce(state().reported.missingTouch, "Input.GetTouch(" + std::to_string(index) +
+                                                  ") with " + std::to_string(s.touchCount) +
+                                                  " touches: reads an ended touch");
     return endedTouch();
   }
   return s.touches[static_cast<std::size_t>(index)];
@@ -379,27 +401,17 @@ bool Input::anyKey() {
 }
 
 InputAxis Input::axis(std::string_view name) {
-  State& s = state();
-  const InputAxis id{registerName(s.axisNames, name)};
-  if (s.axes.size() < s.axisNames.size()) {
-    s.axes.resize(s.axisNames.size());
-  }
-  return id;
+  return InputAxis{registerName(names().axes, name)};
 }
 
 InputButton Input::button(std::string_view name) {
-  State& s = state();
-  const InputButton id{registerName(s.buttonNames, name)};
-  if (s.buttons.size() < s.buttonNames.size()) {
-    s.buttons.resize(s.buttonNames.size());
-  }
-  return id;
+  return InputButton{registerName(names().buttons, name)};
 }
 
 const std::string& Input::buttonName(InputButton button) {
   static const std::string none;
-  const auto& names = state().buttonNames;
-  return button.index < names.size() ? names[button.index] : none;
+  const auto& buttons = names().buttons;
+  return button.index < buttons.size() ? buttons[button.index] : none;
 }
 
 float Input::getAxis(InputAxis axis) {
@@ -433,19 +445,7 @@ InputFeed& Input::feed() {
 }
 
 void Input::reset() {
-  State& s = state();
-  for (AxisState& a : s.axes) {
-    a = AxisState{};
-  }
-  for (ButtonState& b : s.buttons) {
-    b = ButtonState{};
-  }
-  s.keys = {};
-  s.fingers = {};
-  s.touchCount = 0;
-  s.mouse = {};
-  s.scroll = {};
-  s.frameScroll = {};
+  state() = State{};
 }
 
 }  // namespace engine

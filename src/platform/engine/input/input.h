@@ -134,7 +134,8 @@ class Input {
   static bool getButtonDown(std::string_view name) { return getButtonDown(button(name)); }
 
   static InputFeed& feed();
-  // Clears every state (names and their ids stay).
+  // Clears every state and what was reported (names and their ids stay); each engine starts
+  // with its own cleared state.
   static void reset();
 };
 

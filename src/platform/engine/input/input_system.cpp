@@ -5,7 +5,7 @@
 namespace engine {
 
 InputSystem::InputSystem(Engine& engine) : engine_(engine) {
-  engine_.addSystem(FrameStage::Input, *this);
+  engine_.addSystem(FrameStage::Input, SystemOrder::InputCommit, *this);
 }
 
 InputSystem::~InputSystem() {

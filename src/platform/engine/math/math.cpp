@@ -139,10 +139,6 @@ Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
   return onNormal * (Dot(v, onNormal) / sqr);
 }
 
-Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) {
-  return v - Project(v, planeNormal);
-}
-
 Vector3 Vector3::ClampMagnitude(Vector3 v, float maxLength) {
   const float sqr = v.sqrMagnitude();
   if (sqr > maxLength * maxLength) {

@@ -78,7 +78,6 @@ struct Vector3 {
   static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
   static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta);
   static Vector3 Project(Vector3 v, Vector3 onNormal);
-  static Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal);
   static Vector3 ClampMagnitude(Vector3 v, float maxLength);
   static Vector3 Min(Vector3 a, Vector3 b);
   static Vector3 Max(Vector3 a, Vector3 b);

@@ -7,10 +7,6 @@
 #include "platform/engine/scene_file/scene_file_reader.h"
 
 namespace engine {
-namespace {
-PrefabLibrary* currentLibrary = nullptr;
-}  // namespace
-
 PrefabLibrary::PrefabLibrary(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
 
 const SceneDocument* PrefabLibrary::load(std::string_view name) {
@@ -47,19 +43,20 @@ GameObject* PrefabLibrary::instantiate(std::string_view name, Transform* parent)
 }
 
 PrefabLibrary* PrefabLibrary::current() {
-  return currentLibrary;
+  return currentService<PrefabLibrary>();
 }
 
 void PrefabLibrary::setCurrent(PrefabLibrary* library) {
-  currentLibrary = library;
+  setCurrentService(library);
 }
 
 GameObject* InstantiatePrefab(std::string_view name, Transform* parent) {
-  if (currentLibrary == nullptr) {
+  PrefabLibrary* library = PrefabLibrary::current();
+  if (library == nullptr) {
     Log::error("Prefab \"" + std::string(name) + "\" cannot be made: no prefab library is set");
     return nullptr;
   }
-  return currentLibrary->instantiate(name, parent);
+  return library->instantiate(name, parent);
 }
 
 }  // namespace engine

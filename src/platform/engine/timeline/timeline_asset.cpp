@@ -5,6 +5,7 @@
 
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/animation/asset_json.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
 namespace engine {
@@ -14,9 +15,9 @@ namespace aj = asset_json;
 
 namespace {
 
+// Kept by the running engine, so each run reads its own data folder afresh.
 AssetCache<TimelineAsset>& cache() {
-  static AssetCache<TimelineAsset> instance;
-  return instance;
+  return engineService<AssetCache<TimelineAsset>>();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/ui/hex_color.h"
@@ -28,9 +29,9 @@ struct Cache {
   std::optional<fs::path> folder;
 };
 
+// Kept by the running engine, so each run reads its own data folder afresh.
 Cache& cache() {
-  static Cache instance;
-  return instance;
+  return engineService<Cache>();
 }
 
 // Names are file names below the sprites folder; sub-folders are fine, climbing out is not.

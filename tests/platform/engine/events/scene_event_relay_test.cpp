@@ -9,7 +9,6 @@
 #include "platform/engine/animation/animation_system.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/animation/register_animation.h"
-#include "platform/engine/data_folder_fixture.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/events/register_events.h"
 #include "platform/engine/game_object.h"
@@ -18,6 +17,7 @@
 #include "platform/engine/timeline/timeline_player.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/register_ui.h"
+#include "support/data_folder_fixture.h"
 
 namespace engine {
 namespace {
@@ -46,12 +46,12 @@ constexpr const char* kGateScene = R"({"name": "Gate", "objects": [
                "argument": "Closed"}]}]},
   {"name": "Alarm", "components": [{"type": "SceneEventRelay", "event": "Click"}]}]})";
 
-class SceneEventRelayTest : public DataFolderFixture {
+class SceneEventRelayTest : public support::DataFolderFixture {
  protected:
-  SceneEventRelayTest() : DataFolderFixture("scenes") {}
+  SceneEventRelayTest() : support::DataFolderFixture("scenes") {}
 
   void SetUp() override {
-    DataFolderFixture::SetUp();
+    support::DataFolderFixture::SetUp();
     registerUiComponents();
     registerAnimationComponents();
     registerTimelineComponents();
@@ -89,7 +89,6 @@ class SceneEventRelayTest : public DataFolderFixture {
     }
   }
 
-  Engine engine_;
   std::unique_ptr<JsonSceneSource> source_;
 };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/input/input.h"
 
 namespace engine::render {
@@ -10,11 +11,7 @@ namespace {
 
 class DeviceInputTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Input::reset();
-    device_.setScreen(1280, 720, 1);
-  }
-  void TearDown() override { Input::reset(); }
+  void SetUp() override { device_.setScreen(1280, 720, 1); }
 
   void key(SDL_Scancode code, bool down) {
     SDL_Event event{};
@@ -40,6 +37,8 @@ class DeviceInputTest : public ::testing::Test {
     Input::feed().commitFrame(seconds);
   }
 
+  // Input state belongs to the engine: each test starts with nothing held.
+  Engine engine_;
   DeviceInput device_;
 };
 

@@ -1,10 +1,10 @@
-#include "app/demo_scene_link.h"
+#include "support/demo_scene_link.h"
 
 #include "platform/engine/component_class.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_file/field_codec.h"
 
-namespace app {
+namespace support {
 
 void DemoSceneLink::Load() {
   engine::Engine::current().scenes().loadScene(buildIndex_);
@@ -19,4 +19,4 @@ ENGINE_DESCRIBE(DemoSceneLink) {
       .operation(ENGINE_MEMBER(Load));
 }
 
-}  // namespace app
+}  // namespace support

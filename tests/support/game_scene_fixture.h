@@ -11,9 +11,9 @@
 #include "app/game_host.h"
 #include "app/script_runner.h"
 #include "platform/engine/log.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
-namespace app {
+namespace support {
 
 // The game on its shipped data folder, run headless in a private save and cache folder, with a
 // script runner. Each startHost() is a new run on the same save folder, as launching the game
@@ -32,10 +32,10 @@ class GameSceneFixture : public ::testing::Test {
 
   void startHost() {
     host_.reset();
-    HostOptions options;
+    app::HostOptions options;
     options.dataDir = dataDir();
     options.saveDir = save_.path();
-    host_ = std::make_unique<GameHost>(options);
+    host_ = std::make_unique<app::GameHost>(options);
     engine::Log::setEcho(false);
   }
 
@@ -43,13 +43,13 @@ class GameSceneFixture : public ::testing::Test {
   void run(const std::string& script) {
     std::ostringstream out;
     std::ostringstream err;
-    ScriptRunner runner(*host_, out, err);
-    EXPECT_EQ(runner.run(script), ScriptRunner::kPassed) << err.str() << out.str();
+    app::ScriptRunner runner(*host_, out, err);
+    EXPECT_EQ(runner.run(script), app::ScriptRunner::kPassed) << err.str() << out.str();
   }
 
-  TempDir save_;
-  TempDir cache_;
-  std::unique_ptr<GameHost> host_;
+  support::TempDir save_;
+  support::TempDir cache_;
+  std::unique_ptr<app::GameHost> host_;
 };
 
-}  // namespace app
+}  // namespace support

@@ -3,10 +3,10 @@
 #include "platform/engine/component.h"
 #include "platform/engine/component_class.h"
 
-namespace app {
+namespace support {
 
-// Loads a scene when told to, so that the demo scenes can link to each other from a button's
-// onClick ({"component": "DemoSceneLink", "operation": "Load"}).
+// Loads a scene when told to, so that fixture scenes can link to each other from a button's
+// onClick ({"component": "DemoSceneLink", "operation": "Load"}) without the game's transition.
 class DemoSceneLink : public engine::Component {
  public:
   ENGINE_CLASS(DemoSceneLink);
@@ -20,7 +20,8 @@ class DemoSceneLink : public engine::Component {
   int buildIndex_ = 0;
 };
 
-// Makes DemoSceneLink known to scene files.
+// Makes DemoSceneLink known to scene files; call it before a fixture scene that uses one is
+// read.
 void registerDemoComponents();
 
-}  // namespace app
+}  // namespace support

@@ -30,7 +30,6 @@ class UiRendererTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    Input::reset();
     UiScreen::setSize(UiScreen::kDefaultWidth, UiScreen::kDefaultHeight);
     context_ = ImGui::CreateContext(&fonts().atlas());
     ImGuiIO& io = ImGui::GetIO();
@@ -38,10 +37,7 @@ class UiRendererTest : public ::testing::Test {
     io.DisplaySize = ImVec2(1280, 720);
     io.DeltaTime = 1.0f / 60;
   }
-  void TearDown() override {
-    ImGui::DestroyContext(context_);
-    Input::reset();
-  }
+  void TearDown() override { ImGui::DestroyContext(context_); }
 
   Canvas& canvas(const std::string& name, int sortOrder) {
     Canvas& c = scene_.createRoot(name).addComponent<Canvas>();

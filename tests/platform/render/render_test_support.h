@@ -125,7 +125,7 @@ class VirtualDisplay {
 };
 
 inline std::filesystem::path fixtureData() {
-  return std::filesystem::path(COMMANDO_SOURCE_DIR) / "tests/render/fixtures/data";
+  return std::filesystem::path(COMMANDO_SOURCE_DIR) / "tests/platform/render/fixtures/data";
 }
 
 // Test components the fixture scenes name.
@@ -194,11 +194,10 @@ class FixtureGame {
         source_(fixtureData()) {
     Log::setEcho(false);
     Log::clear();
-    Input::reset();
     UiScreen::setSize(UiScreen::kDefaultWidth, UiScreen::kDefaultHeight);
-    Paths::setCurrent(&paths_);
     registerTestComponents();
     engine_ = std::make_unique<Engine>();
+    engine_->services().provide(&paths_);
     engine_->scenes().setSource(&source_);
     engine_->scenes().setBlockingAsyncLoads(true);
     engine_->scenes().loadScene(scene);
@@ -206,10 +205,6 @@ class FixtureGame {
   }
   ~FixtureGame() {
     engine_.reset();
-    Paths::setCurrent(nullptr);
-    Sprites::clear();
-    Material::clear();
-    Input::reset();
     UiScreen::setSize(UiScreen::kDefaultWidth, UiScreen::kDefaultHeight);
   }
 

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/game_host.h"
+#include "support/temp_dir.h"
+#include "app/windowed.h"
+#include "platform/engine/log.h"
+#include "platform/kits/local_ad_service.h"
+#include "platform/render/render_test_support.h"
+
+namespace app {
+namespace {
+
+// The windowed game as a player starts it: no ads unless asked for; a script in the window
+// still gets the test ads it expects.
+class DesktopAdsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!engine::render::VirtualDisplay::ensure(why)) {
+      GTEST_SKIP() << "no display for window tests: " << why;
+    }
+    setenv("XDG_CACHE_HOME", cache_.path().c_str(), 1);
+  }
+  void TearDown() override { unsetenv("XDG_CACHE_HOME"); }
+
+  // Runs the game in a small window for a moment; whether the ad service then fills loads.
+  bool fillsAds(Options options) {
+    options.host.dataDir = std::filesystem::path(COMMANDO_SOURCE_DIR) / "data";
+    options.host.saveDir = save_.path();
+    options.windowWidth = 320;
+    options.windowHeight = 240;
+    GameHost host(options.host);
+    engine::Log::setEcho(false);
+    const auto script = [&host] {
+      for (int i = 0; i < 10; ++i) {
+        host.frame();
+      }
+      return 0;
+    };
+    options.frames = 10;
+    const std::optional<int> status = runWindowed(host, options, script);
+    EXPECT_EQ(status, 0);
+    const engine::AdBehaviourSettings& ads = host.services().ads().behaviour();
+    EXPECT_EQ(ads.banner.fill, ads.interstitial.fill);
+    EXPECT_EQ(ads.banner.fill, ads.rewarded.fill);
+    return ads.banner.fill;
+  }
+
+  support::TempDir save_;
+  support::TempDir cache_;
+};
+
+TEST_F(DesktopAdsTest, TheWindowedGameShowsNoAdsUnlessAskedFor) {
+  EXPECT_FALSE(fillsAds({}));
+  Options testAds;
+  testAds.testAds = true;
+  EXPECT_TRUE(fillsAds(testAds));
+}
+
+TEST_F(DesktopAdsTest, AScriptInTheWindowGetsTheTestAds) {
+  Options scripted;
+  scripted.script = "walk.txt";  // run by the stand-in above
+  EXPECT_TRUE(fillsAds(scripted));
+}
+
+}  // namespace
+}  // namespace app
