@@ -55,7 +55,10 @@ SoldierDebugOverlay& SoldierDebugOverlay::instance() {
 
 void SoldierDebugOverlay::install(engine::Engine& engine) {
   shown_ = false;
-  engine.addSystem(engine::FrameStage::Input, *this);
+  // Right after the devices' input is committed, so a key press counts in its own frame.
+  const auto afterCommit =
+      static_cast<engine::SystemOrder>(static_cast<int>(engine::SystemOrder::InputCommit) + 1);
+  engine.addSystem(engine::FrameStage::Input, afterCommit, *this);
 }
 
 void SoldierDebugOverlay::runStage(engine::FrameStage) {
