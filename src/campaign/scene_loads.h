@@ -1,15 +1,8 @@
 #pragma once
 
-namespace game {
+#include "state/scene_indices.h"
 
-// The scenes by build index.
-namespace scenes {
-inline constexpr int kMainMenu = 1;
-inline constexpr int kChapterScreen = 2;
-inline constexpr int kArmory = 3;
-// Chapter 1 level 0 starts here straight from the level screen.
-inline constexpr int kFirstMission = 4;
-}  // namespace scenes
+namespace game {
 
 // Behind the loading screen, ignored while another transition runs.
 void loadThroughTransition(int buildIndex);

@@ -309,6 +309,17 @@ std::shared_ptr<const engine::AudioClip> pursuit() {
   return m.clip(GameSounds::kPursuitMusic, 0.8);
 }
 
+// Wind over open ground, for a scene's ambient loop: low noise that swells and eases in gusts.
+std::shared_ptr<const engine::AudioClip> wind() {
+  constexpr double kLength = 8;
+  Mix m(kLength);
+  m.noise(0, kLength, 0.5, 1e9, 0.04, 0.3);
+  for (int gust = 0; gust < 4; ++gust) {
+    m.noise(0.4 + gust * 1.9, 1.8, 0.35, 0.9, 0.08, 0.6);
+  }
+  return m.clip(GameSounds::kWindAmbience, 0.35);
+}
+
 }  // namespace
 
 void GameSounds::add() {
@@ -316,7 +327,7 @@ void GameSounds::add() {
   static const std::vector<std::shared_ptr<const engine::AudioClip>> clips = [] {
     std::vector<std::shared_ptr<const engine::AudioClip>> made;
     for (auto make : {purchase, warning, popUpOpen, popUpClose, click, gameStart, chapterHopper,
-                      levelHopper, reload, march, pursuit}) {
+                      levelHopper, reload, march, pursuit, wind}) {
       made.push_back(make());
     }
     return made;

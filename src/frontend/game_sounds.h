@@ -18,6 +18,7 @@ struct GameSounds {
   static constexpr std::string_view kReload = "sfx_reload";
   static constexpr std::string_view kMarchMusic = "music_march";
   static constexpr std::string_view kPursuitMusic = "music_pursuit";
+  static constexpr std::string_view kWindAmbience = "ambience_wind";
 
   static constexpr int kSampleRate = 22050;
 

@@ -15,6 +15,7 @@
 #include "platform/kits/url_opener.h"
 #include "services/ads_controller.h"
 #include "state/game_variables.h"
+#include "state/scene_indices.h"
 
 namespace game {
 namespace {
@@ -89,7 +90,7 @@ void UIManager::UpdateCoinStats() {
 void UIManager::StartButton() {
   play("GameStart");
   interstitial();
-  engine::Engine::current().scenes().loadScene(2);
+  engine::Engine::current().scenes().loadScene(scenes::kChapterScreen);
 }
 
 void UIManager::SettingsButton() {

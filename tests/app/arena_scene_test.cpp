@@ -70,6 +70,19 @@ TEST_F(ArenaSceneTest, LoadsCleanWithAnArmedPlayerThreeEnemiesAndAnAlly) {
   }
 }
 
+TEST_F(ArenaSceneTest, TheAmbientWindPlaysAtTheStoredMusicVolume) {
+  run(R"(
+    set-pref Music float 0.25
+    load-scene 9
+    seconds 0.5
+    expect-field /Ambience AudioSource.volume 0.25
+    expect-field /Ambience AudioSource.playing true
+    set-pref Music float 0.75
+    seconds 0.5
+    expect-field /Ambience AudioSource.volume 0.25
+  )");
+}
+
 TEST_F(ArenaSceneTest, ThePlayerSwitchesFromTheMp5ToThePistol) {
   run("load-scene 9\nseconds 1\n");
   WeaponRack* weapons = rack();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/engine/log.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -19,18 +20,15 @@ class AppSettingsTest : public ::testing::Test {
   void SetUp() override {
     Log::setEcho(false);
     Log::clear();
-    std::string pattern = (fs::temp_directory_path() / "commando-app-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   AppSettings loadText(const std::string& text) {
     std::ofstream(folder_ / "engine.json") << text;
     return AppSettings::load(folder_ / "engine.json");
   }
 
-  fs::path folder_;
+  support::TempDir temp_{"app"};
+  const std::filesystem::path& folder_ = temp_.path();
 };
 
 TEST_F(AppSettingsTest, ShippedFileLoadsWithoutComplaint) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -31,11 +32,7 @@ class AtomicFileTest : public ::testing::Test {
   void SetUp() override {
     Log::setEcho(false);
     Log::clear();
-    std::string pattern = (fs::temp_directory_path() / "commando-atomic-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   std::vector<std::string> folderNames() const {
     std::vector<std::string> names;
@@ -46,7 +43,8 @@ class AtomicFileTest : public ::testing::Test {
     return names;
   }
 
-  fs::path folder_;
+  support::TempDir temp_{"atomic"};
+  const std::filesystem::path& folder_ = temp_.path();
 };
 
 TEST_F(AtomicFileTest, WritesAndReplacesContentLeavingNoTemporaryFiles) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -20,11 +21,7 @@ class PathsTest : public ::testing::Test {
   void SetUp() override {
     Log::setEcho(false);
     Log::clear();
-    std::string pattern = (fs::temp_directory_path() / "commando-paths-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   void write(const fs::path& relative, const std::string& text) {
     fs::create_directories((root_ / relative).parent_path());
@@ -38,7 +35,8 @@ class PathsTest : public ::testing::Test {
     return result;
   }
 
-  fs::path root_;
+  support::TempDir temp_{"paths"};
+  const std::filesystem::path& root_ = temp_.path();
 };
 
 TEST_F(PathsTest, DataFolderIsFoundAboveTheExecutable) {

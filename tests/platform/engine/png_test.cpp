@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -59,13 +60,10 @@ class PngTest : public ::testing::Test {
   void SetUp() override {
     Log::setEcho(false);
     Log::clear();
-    std::string pattern = (fs::temp_directory_path() / "commando-png-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
-  fs::path folder_;
+  support::TempDir temp_{"png"};
+  const std::filesystem::path& folder_ = temp_.path();
 };
 
 TEST_F(PngTest, EncodedPictureDecodesToTheSamePixels) {

@@ -19,6 +19,7 @@
 #include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/scene_file/json_scene_source.h"
 #include "platform/engine/scene_file/prefab_library.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -178,9 +179,6 @@ class SceneFileTest : public ::testing::Test {
     Log::clear();
     registerTestComponents();
     awakeTotal = 0;
-    std::string pattern = (fs::temp_directory_path() / "commando-scenes-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     data_ = root_ / "data";
     fs::create_directories(data_ / "scenes");
     fs::create_directories(data_ / "prefabs");
@@ -198,7 +196,6 @@ class SceneFileTest : public ::testing::Test {
       "components": [{"type": "Probe", "label": "helmet", "target": "."}]
     })");
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   void write(const std::string& relative, const std::string& text) {
     fs::create_directories((data_ / relative).parent_path());
@@ -215,7 +212,8 @@ class SceneFileTest : public ::testing::Test {
     return lines;
   }
 
-  fs::path root_;
+  support::TempDir temp_{"scenes"};
+  const std::filesystem::path& root_ = temp_.path();
   fs::path data_;
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/engine/log.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -35,12 +36,8 @@ class SettingsFileTest : public ::testing::Test {
   void SetUp() override {
     Log::setEcho(false);
     Log::clear();
-    std::string pattern = (fs::temp_directory_path() / "commando-settings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     file_ = (folder_ / "test.json").string();
   }
-  void TearDown() override { fs::remove_all(folder_); }
 
   Fields read(const std::string& text) {
     std::ofstream(file_) << text;
@@ -66,7 +63,8 @@ class SettingsFileTest : public ::testing::Test {
     return fields;
   }
 
-  fs::path folder_;
+  support::TempDir temp_{"settings"};
+  const std::filesystem::path& folder_ = temp_.path();
   std::string file_;
 };
 

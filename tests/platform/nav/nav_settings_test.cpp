@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/engine/log.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -19,18 +20,15 @@ class NavSettingsTest : public ::testing::Test {
   void SetUp() override {
     Log::setEcho(false);
     Log::clear();
-    std::string pattern = (fs::temp_directory_path() / "commando-navset-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   NavSettings read(const std::string& text) {
     std::ofstream(root_ / "nav.json") << text;
     return NavSettings::load(root_ / "nav.json");
   }
 
-  fs::path root_;
+  support::TempDir temp_{"navset"};
+  const std::filesystem::path& root_ = temp_.path();
 };
 
 TEST_F(NavSettingsTest, TheShippedFileIsReadWithoutComplaint) {

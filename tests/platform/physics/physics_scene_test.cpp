@@ -23,6 +23,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/register_physics.h"
 #include "platform/physics/rigidbody.h"
+#include "support/temp_dir.h"
 
 namespace engine::physics {
 namespace {
@@ -76,12 +77,8 @@ class PhysicsSceneTest : public ::testing::Test {
     Log::clear();
     registerPhysicsComponents();
     ComponentRegistry::instance().add<PlayerGate>();
-    std::string pattern = (fs::temp_directory_path() / "commando-physics-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     fs::create_directories(root_ / "scenes");
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   void write(const std::string& relative, const std::string& text) {
     std::ofstream(root_ / relative, std::ios::binary | std::ios::trunc) << text;
@@ -97,7 +94,8 @@ class PhysicsSceneTest : public ::testing::Test {
     return lines;
   }
 
-  fs::path root_;
+  support::TempDir temp_{"physics"};
+  const std::filesystem::path& root_ = temp_.path();
 };
 
 TEST_F(PhysicsSceneTest, AMissionSceneComesUpWithItsCollidersBodiesAndTriggers) {
