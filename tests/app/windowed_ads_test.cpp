@@ -6,11 +6,12 @@
 
 #include "app/command_line.h"
 #include "app/game_host.h"
-#include "support/temp_dir.h"
 #include "app/windowed.h"
 #include "platform/engine/log.h"
+#include "platform/engine/ui/ui_screen.h"
 #include "platform/kits/local_ad_service.h"
 #include "platform/render/render_test_support.h"
+#include "support/temp_dir.h"
 
 namespace app {
 namespace {
@@ -26,7 +27,11 @@ class DesktopAdsTest : public ::testing::Test {
     }
     setenv("XDG_CACHE_HOME", cache_.path().c_str(), 1);
   }
-  void TearDown() override { unsetenv("XDG_CACHE_HOME"); }
+  // The window lays the UI out on its own size; the tests that follow expect the default one.
+  void TearDown() override {
+    unsetenv("XDG_CACHE_HOME");
+    engine::UiScreen::setSize(engine::UiScreen::kDefaultWidth, engine::UiScreen::kDefaultHeight);
+  }
 
   // Runs the game in a small window for a moment; whether the ad service then fills loads.
   bool fillsAds(Options options) {

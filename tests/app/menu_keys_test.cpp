@@ -8,6 +8,7 @@
 
 #include "app/game_host.h"
 #include "platform/engine/log.h"
+#include "platform/engine/ui/ui_screen.h"
 #include "platform/kits/local_ad_service.h"
 #include "platform/render/render_test_support.h"
 #include "platform/render/window.h"
@@ -42,10 +43,12 @@ class MenuKeysTest : public ::testing::Test {
     ASSERT_NE(window_, nullptr) << error;
     window_->setAdService(&host_->services().ads());
   }
+  // The window lays the UI out on its own size; the tests that follow expect the default one.
   void TearDown() override {
     window_.reset();
     host_.reset();
     unsetenv("XDG_CACHE_HOME");
+    engine::UiScreen::setSize(engine::UiScreen::kDefaultWidth, engine::UiScreen::kDefaultHeight);
   }
 
   void frames(int count) {
