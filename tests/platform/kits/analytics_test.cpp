@@ -14,7 +14,6 @@ namespace engine {
 namespace {
 
 using kits_test::EngineTest;
-using kits_test::TemporaryFolder;
 
 class AnalyticsTest : public EngineTest {
  protected:
@@ -27,7 +26,7 @@ class AnalyticsTest : public EngineTest {
     return parsed;
   }
 
-  TemporaryFolder folder_;
+  support::TempDir folder_{"kits"};
   std::filesystem::path file_ = folder_.path() / LocalAnalytics::kFileName;
   MainThreadDispatcher dispatcher_{engine_};
   LocalAnalytics analytics_{file_, dispatcher_};

@@ -11,7 +11,6 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using kits_test::TemporaryFolder;
 
 class KitSettingsTest : public ::testing::Test {
  protected:
@@ -25,7 +24,7 @@ class KitSettingsTest : public ::testing::Test {
     return KitSettings::load(folder_.path() / "kits.json");
   }
 
-  TemporaryFolder folder_;
+  support::TempDir folder_{"kits"};
 };
 
 TEST_F(KitSettingsTest, ShippedFileLoadsWithoutComplaint) {

@@ -12,11 +12,10 @@ namespace engine {
 namespace {
 
 using kits_test::EngineTest;
-using kits_test::TemporaryFolder;
 
 class LocalKitServicesTest : public EngineTest {
  protected:
-  TemporaryFolder folder_;
+  support::TempDir folder_{"kits"};
   Paths paths_{
       PathOptions{folder_.path() / "data", folder_.path() / "user", folder_.path() / "cache"},
       PathEnvironment{}};

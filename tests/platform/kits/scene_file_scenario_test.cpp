@@ -13,7 +13,6 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using kits_test::TemporaryFolder;
 
 // Scenes as the game ships them: the first carries the loader with its loading screen, and a
 // later one carries another copy that has to give way.
@@ -44,7 +43,7 @@ class SceneFileScenarioTest : public ::testing::Test {
     ASSERT_FALSE(transition.isLoading());
   }
 
-  TemporaryFolder folder_;
+  support::TempDir folder_{"kits"};
 };
 
 TEST_F(SceneFileScenarioTest, TheLoaderOfTheFirstSceneCarriesTheGameThroughLaterScenes) {

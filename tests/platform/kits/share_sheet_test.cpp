@@ -14,7 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using kits_test::readFile;
-using kits_test::TemporaryFolder;
 
 class ShareSheetTest : public ::testing::Test {
  protected:
@@ -27,7 +26,7 @@ class ShareSheetTest : public ::testing::Test {
     return nlohmann::json::parse(readFile(outbox_ / name));
   }
 
-  TemporaryFolder folder_;
+  support::TempDir folder_{"kits"};
   fs::path outbox_ = folder_.path() / "share-outbox";
   fs::path pictures_ = folder_.path() / "cache";
   LocalShareSheet sheet_{outbox_, pictures_};

@@ -15,7 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using kits_test::readFile;
-using kits_test::TemporaryFolder;
 using ::testing::ElementsAre;
 
 StoreLinkSettings links() {
@@ -48,7 +47,7 @@ class UrlOpenerTest : public ::testing::Test {
     return lines;
   }
 
-  TemporaryFolder folder_;
+  support::TempDir folder_{"kits"};
   fs::path script_ = folder_.path() / "fake opener";
   fs::path received_ = folder_.path() / "received.txt";
 };

@@ -1,7 +1,6 @@
 #include "platform/nav/nav_settings.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "platform/nav/nav_mesh_source.h"
 #include "platform/nav/nav_system.h"
 #include "platform/nav/register_nav.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 
@@ -35,15 +35,11 @@ class NavFixture : public ::testing::Test {
     Log::setEcho(false);
     Log::clear();
     registerNavComponents();
-    std::string pattern = (std::filesystem::temp_directory_path() / "commando-nav-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     settings_.cacheDir = root_ / "cache";
   }
   void TearDown() override {
     nav_.reset();
     engine_.reset();
-    std::filesystem::remove_all(root_);
   }
 
   void start() {
@@ -110,7 +106,8 @@ class NavFixture : public ::testing::Test {
     return false;
   }
 
-  std::filesystem::path root_;
+  support::TempDir temp_{"nav"};
+  const std::filesystem::path& root_ = temp_.path();
   NavSettings settings_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<NavSystem> nav_;

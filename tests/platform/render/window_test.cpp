@@ -22,6 +22,7 @@
 #include "platform/render/ad_overlay.h"
 #include "platform/render/frame_stats_overlay.h"
 #include "render_test_support.h"
+#include "support/temp_dir.h"
 
 namespace engine::render {
 namespace {
@@ -79,15 +80,10 @@ class WindowTest : public ::testing::Test {
     if (!VirtualDisplay::ensure(why)) {
       GTEST_SKIP() << "no display for window tests: " << why;
     }
-    std::string pattern = (fs::temp_directory_path() / "commando-window-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
   }
   void TearDown() override {
     window_.reset();
     game_.reset();
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
 
   void open(int scene, WindowOptions options = {}) {
@@ -128,7 +124,7 @@ class WindowTest : public ::testing::Test {
     SDL_PushEvent(&event);
   }
 
-  fs::path dir_;
+  support::TempDir dir_{"window"};
   std::unique_ptr<FixtureGame> game_;
   std::unique_ptr<GameWindow> window_;
 };

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +19,7 @@
 #include "platform/shooter/player_avatar.h"
 #include "platform/shooter/register_shooter.h"
 #include "platform/shooter/shooter_hooks.h"
+#include "support/temp_dir.h"
 
 namespace engine::shooter {
 namespace {
@@ -58,20 +58,14 @@ class DeathRelayTest : public ::testing::Test {
     registerEventComponents();
     registerShooterComponents();
     installAnimationSystems(engine_);
-    std::string pattern = (fs::temp_directory_path() / "commando-deaths-XXXXXX").string();
-    EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     fs::create_directories(root_ / "scenes");
     std::ofstream(root_ / "scenes" / "0_Ambush.json") << kAmbush;
-    source_ = std::make_unique<JsonSceneSource>(root_);
+    source_ = std::make_unique<JsonSceneSource>(root_.path());
     engine_.scenes().setSource(source_.get());
     engine_.scenes().loadScene(0);
     engine_.frame(kFrame);
   }
-  ~DeathRelayTest() override {
-    engine_.scenes().replaceWithEmpty("Done");
-    fs::remove_all(root_);
-  }
+  ~DeathRelayTest() override { engine_.scenes().replaceWithEmpty("Done"); }
 
   template <class T>
   T& at(const std::string& path) {
@@ -88,7 +82,7 @@ class DeathRelayTest : public ::testing::Test {
   static constexpr double kFrame = 1.0 / 60.0;
   Engine engine_;
   physics::PhysicsWorld world_;
-  fs::path root_;
+  support::TempDir root_{"deaths"};
   std::unique_ptr<JsonSceneSource> source_;
 };
 

@@ -1,7 +1,6 @@
 #include "platform/shooter/npc_spawner.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "platform/shooter/npc_vitals.h"
 #include "platform/shooter/patrol_route.h"
 #include "platform/shooter/register_shooter.h"
+#include "support/temp_dir.h"
 
 namespace engine::shooter {
 namespace {
@@ -46,15 +46,11 @@ class SpawnerTest : public NpcFixture {
   SpawnerTest() {
     registerShooterComponents();
     ComponentRegistry::instance().add<Recruit>();
-    std::string pattern = (fs::temp_directory_path() / "commando-npc-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) {
-      folder_ = pattern;
-    }
     fs::create_directories(folder_ / "prefabs");
     std::ofstream(folder_ / "prefabs" / "Recruit.json")
         << R"({"name": "Recruit", "components": [{"type": "Recruit"},
               {"type": "NpcVitals", "hitPoints": 50, "bodyRemoveDelay": 0}]})";
-    prefabs_ = std::make_unique<PrefabLibrary>(folder_);
+    prefabs_ = std::make_unique<PrefabLibrary>(folder_.path());
     PrefabLibrary::setCurrent(prefabs_.get());
 
     Recruit::player = &object("Player", {20, 0, 0});
@@ -76,8 +72,6 @@ class SpawnerTest : public NpcFixture {
   ~SpawnerTest() override {
     PrefabLibrary::setCurrent(nullptr);
     Recruit::player = nullptr;
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
   }
 
   std::vector<Recruit*> recruits() const {
@@ -90,7 +84,7 @@ class SpawnerTest : public NpcFixture {
     return found;
   }
 
-  fs::path folder_;
+  support::TempDir folder_{"npc"};
   std::unique_ptr<PrefabLibrary> prefabs_;
   PatrolRoute* route_ = nullptr;
   NpcSpawner* spawner_ = nullptr;

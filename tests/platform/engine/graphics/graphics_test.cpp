@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_file/json_scene_source.h"
 #include "platform/engine/ui/ui_screen.h"
+#include "support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -247,18 +247,6 @@ TEST_F(GraphicsTest, LightAndAmbientComeFromTheFirstEnabledComponents) {
 
 class GraphicsSceneTest : public GraphicsTest {
  protected:
-  void SetUp() override {
-    GraphicsTest::SetUp();
-    std::string pattern = (fs::temp_directory_path() / "commando-graphics-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    data_ = pattern;
-  }
-  void TearDown() override {
-    GraphicsTest::TearDown();
-    std::error_code ignored;
-    fs::remove_all(data_, ignored);
-  }
-
   void write(const std::string& relative, const std::string& text) {
     fs::create_directories((data_ / relative).parent_path());
     std::ofstream(data_ / relative) << text;
@@ -267,7 +255,7 @@ class GraphicsSceneTest : public GraphicsTest {
   // Loads a scene of these objects; true when it took the place of the empty one.
   bool load(const std::string& objects) {
     write("scenes/0_Scene.json", R"({"name": "Scene", "objects": [)" + objects + "]}");
-    source_ = std::make_unique<JsonSceneSource>(data_);
+    source_ = std::make_unique<JsonSceneSource>(data_.path());
     engine_.scenes().setSource(source_.get());
     engine_.scenes().loadScene(0);
     engine_.frame(kFrame);
@@ -281,7 +269,7 @@ class GraphicsSceneTest : public GraphicsTest {
     return *object->getComponent<T>();
   }
 
-  fs::path data_;
+  support::TempDir data_{"graphics"};
   std::unique_ptr<JsonSceneSource> source_;
 };
 
