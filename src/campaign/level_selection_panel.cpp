@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "campaign/placements.h"
 #include "campaign/scene_loads.h"
+#include "common/game_requests.h"
 #include "frontend/toast_controller.h"
 #include "platform/engine/animation/animation_fields.h"
 #include "platform/engine/engine.h"
