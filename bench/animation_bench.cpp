@@ -7,10 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -21,40 +18,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/timeline/timeline_player.h"
-
-namespace {
-
-std::atomic<long long> allocations{0};
-
-// Kept out of line so that the compiler does not pair a `new` it sees with this `free`.
-[[gnu::noinline]] void release(void* block) {
-  std::free(block);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size == 0 ? 1 : size)) {
-    return block;
-  }
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* block) noexcept {
-  release(block);
-}
-void operator delete[](void* block) noexcept {
-  release(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-  release(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-  release(block);
-}
+#include "support/heap_counter.h"
 
 namespace {
 
@@ -130,11 +94,11 @@ void BM_SoldiersInABlendState(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) {
     engine.frame(kFrame);
   }
-  const long long before = allocations.load();
+  const long long before = bench::heapAllocations();
   for (auto _ : state) {
     engine.frame(kFrame);
   }
-  perFrame(state, allocations.load() - before);
+  perFrame(state, bench::heapAllocations() - before);
 }
 BENCHMARK(BM_SoldiersInABlendState)->Unit(benchmark::kMicrosecond);
 
@@ -189,14 +153,14 @@ void BM_CutsceneTimeline(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) {
     engine.frame(kFrame);
   }
-  const long long before = allocations.load();
+  const long long before = bench::heapAllocations();
   for (auto _ : state) {
     if (player.time() > 9) {
       player.setTime(1);
     }
     engine.frame(kFrame);
   }
-  perFrame(state, allocations.load() - before);
+  perFrame(state, bench::heapAllocations() - before);
 }
 BENCHMARK(BM_CutsceneTimeline)->Unit(benchmark::kMicrosecond);
 

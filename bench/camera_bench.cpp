@@ -6,10 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -25,40 +23,7 @@
 #include "platform/engine/math/quaternion.h"
 #include "platform/engine/transform.h"
 #include "platform/shooter/player_placement.h"
-
-namespace {
-
-std::atomic<std::uint64_t> allocations{0};
-
-// Kept out of line so that the compiler does not pair a `new` it sees with this `free`.
-[[gnu::noinline]] void release(void* block) {
-  std::free(block);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size == 0 ? 1 : size)) {
-    return block;
-  }
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* block) noexcept {
-  release(block);
-}
-void operator delete[](void* block) noexcept {
-  release(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-  release(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-  release(block);
-}
+#include "support/heap_counter.h"
 
 namespace {
 
@@ -122,8 +87,8 @@ class Arena {
     frames(60);
   }
   ~Arena() {
+    // Each engine holds its own input: nothing is left held once the host is gone.
     host_.reset();
-    engine::Input::reset();
     unsetenv("XDG_CACHE_HOME");
   }
 
@@ -154,13 +119,14 @@ void BM_CameraStep(benchmark::State& state) {
   for (int i = 0; i < 100; ++i) {
     camera.LateUpdate();
   }
-  const std::uint64_t before = allocations.load();
+  const std::uint64_t before = bench::heapAllocations();
   for (auto _ : state) {
     camera.LateUpdate();
     benchmark::ClobberMemory();
   }
-  state.counters["allocs_per_step"] = benchmark::Counter(
-      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+  state.counters["allocs_per_step"] =
+      benchmark::Counter(static_cast<double>(bench::heapAllocations() - before) /
+                         static_cast<double>(state.iterations()));
   state.counters["pulled_in"] = camera.currentDistance < -0.5f ? 1 : 0;
   state.counters["zoomed"] = camera.zoomState ? 1 : 0;
 }

@@ -11,7 +11,6 @@
 #include <LinearMath/btAlignedAllocator.h>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +18,6 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,48 +28,19 @@
 #include "platform/engine/transform.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
+#include "support/heap_counter.h"
 
 namespace {
 
-std::atomic<std::uint64_t> allocations{0};
-
 void* countedAlloc(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
+  bench::countHeapAllocation();
   return std::malloc(size);
 }
 void countedFree(void* block) {
   std::free(block);
 }
 
-// Kept out of line so that the compiler does not pair a `new` it sees with this `free`.
-[[gnu::noinline]] void release(void* block) {
-  std::free(block);
-}
-
 }  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size == 0 ? 1 : size)) {
-    return block;
-  }
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* block) noexcept {
-  release(block);
-}
-void operator delete[](void* block) noexcept {
-  release(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-  release(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-  release(block);
-}
 
 namespace {
 
@@ -163,15 +132,15 @@ void allHits(benchmark::State& state, const Layout& layout) {
     total += scene.world.raycastAll(ray.origin, ray.direction, layout.length,
                                     engine::physics::LayerMask::everything(), hits);
   }
-  const std::uint64_t before = allocations.load();
+  const std::uint64_t before = bench::heapAllocations();
   std::size_t next = 0;
   for (auto _ : state) {
     const Ray& ray = layout.rays[next++ % kRays];
     benchmark::DoNotOptimize(scene.world.raycastAll(
         ray.origin, ray.direction, layout.length, engine::physics::LayerMask::everything(), hits));
   }
-  state.counters["allocs_per_ray"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_ray"] = static_cast<double>(bench::heapAllocations() - before) /
+                                     static_cast<double>(state.iterations());
   state.counters["hits_per_ray"] = static_cast<double>(total) / static_cast<double>(kRays);
   perRay(state);
 }
@@ -216,14 +185,14 @@ void BM_RaycastClosest_2000(benchmark::State& state) {
   for (const Ray& ray : layout.rays) {
     scene.world.raycast(ray.origin, ray.direction, layout.length);
   }
-  const std::uint64_t before = allocations.load();
+  const std::uint64_t before = bench::heapAllocations();
   std::size_t next = 0;
   for (auto _ : state) {
     const Ray& ray = layout.rays[next++ % kRays];
     benchmark::DoNotOptimize(scene.world.raycast(ray.origin, ray.direction, layout.length));
   }
-  state.counters["allocs_per_ray"] =
-      static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_ray"] = static_cast<double>(bench::heapAllocations() - before) /
+                                     static_cast<double>(state.iterations());
   perRay(state);
 }
 BENCHMARK(BM_RaycastClosest_2000);

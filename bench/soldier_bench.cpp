@@ -10,15 +10,12 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -44,40 +41,7 @@
 #include "platform/shooter/npc_vitals.h"
 #include "platform/shooter/soldier_state.h"
 #include "state/game_variables.h"
-
-namespace {
-
-std::atomic<std::uint64_t> allocations{0};
-
-// Kept out of line so that the compiler does not pair a `new` it sees with this `free`.
-[[gnu::noinline]] void release(void* block) {
-  std::free(block);
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size == 0 ? 1 : size)) {
-    return block;
-  }
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* block) noexcept {
-  release(block);
-}
-void operator delete[](void* block) noexcept {
-  release(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-  release(block);
-}
-void operator delete[](void* block, std::size_t) noexcept {
-  release(block);
-}
+#include "support/heap_counter.h"
 
 namespace {
 
@@ -395,7 +359,7 @@ class Marker final : public FrameSystem {
  public:
   void runStage(FrameStage) override {
     at = Clock::now();
-    allocationsAt = allocations.load(std::memory_order_relaxed);
+    allocationsAt = bench::heapAllocations();
   }
   Clock::time_point at;
   std::uint64_t allocationsAt = 0;
@@ -487,7 +451,7 @@ void BM_RealBrain(benchmark::State& state) {
   int frames = 0;
   for (auto _ : state) {
     for (int f = 0; f < kFrames; ++f) {
-      const std::uint64_t before = allocations.load();
+      const std::uint64_t before = bench::heapAllocations();
       const auto start = Clock::now();
       engine.frame(kFrame);
       total += secondsSince(start);
@@ -496,7 +460,7 @@ void BM_RealBrain(benchmark::State& state) {
       brain += std::chrono::duration<double>(crowdStart.at - inputEnd.at).count();
       crowd += std::chrono::duration<double>(crowdEnd.at - crowdStart.at).count();
       brainAllocations += crowdStart.allocationsAt - inputEnd.allocationsAt;
-      frameAllocations += allocations.load() - before;
+      frameAllocations += bench::heapAllocations() - before;
       ++frames;
     }
   }

@@ -9,6 +9,7 @@
 #include "armory/store_purchasing_script.h"
 #include "armory/text_file_data_codec.h"
 #include "armory/weapon_selection.h"
+#include "common/game_requests.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/ui/ui_field_codecs.h"
@@ -176,7 +177,7 @@ void GunsUpdateHandler::MaxAmmoUpdateBtnPressed() {
 }
 
 void GunsUpdateHandler::upgrade(Track which) {
-  armory::playSound("PopUpOpen");
+  playSound("PopUpOpen");
   const int gun = shownEntry();
   if (isGun(gun)) {
     buy(which, gun);
@@ -207,7 +208,7 @@ void GunsUpdateHandler::buy(Track which, int gun) {
   const int coins = GameVariables::Coins;
   // An upgrade needs more coins than its price.
   if (price >= coins) {
-    armory::setText(WarningText, "'Purchase Failed'\nYou Do Not Sufficent Coins");
+    setText(WarningText, "'Purchase Failed'\nYou Do Not Sufficent Coins");
     armory::setActive(WarningPanel, true);
     return;
   }
@@ -234,11 +235,11 @@ void GunsUpdateHandler::buy(Track which, int gun) {
   }
   if (!saved) {
     row = before;
-    armory::setText(WarningText, kNotSaved);
+    setText(WarningText, kNotSaved);
     armory::setActive(WarningPanel, true);
     return;
   }
-  armory::setText(WarningText, "' " + gunName(gun) + " ' Has been Successfully Updated");
+  setText(WarningText, "' " + gunName(gun) + " ' Has been Successfully Updated");
   armory::setActive(WarningPanel, true);
 }
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "frontend/music_handler.h"
+#include "common/game_requests.h"
 #include "frontend/ui_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -16,18 +16,6 @@ namespace game {
 namespace {
 
 constexpr std::size_t kOffers = 6;
-
-void setText(const engine::Handle<engine::Text>& label, const std::string& text) {
-  if (engine::Text* widget = label.get()) {
-    widget->setText(text);
-  }
-}
-
-void play(const char* sound) {
-  if (MusicHandler* player = MusicHandler::THIS) {
-    player->PlaySound(sound);
-  }
-}
 
 void setMessage(const char* body, const char* heading) {
   if (UIManager* menu = UIManager::THIS) {
@@ -85,15 +73,15 @@ void InGameShopPurchase::BuyButton(int ButtonNumber) {
   if (GameVariables::Gold < cost) {
     setMessage("You do not have sufficient Coins to make this purchase", "Warning");
     showMessage();
-    play("Warning");
+    playSound("Warning");
   } else if (exchange(cost, DollarsGot[offer])) {
     setMessage("Purchase Successful", "Message");
-    play("Purchase");
+    playSound("Purchase");
     showMessage();
   } else {
     setMessage(kNotSaved, "Warning");
     showMessage();
-    play("Warning");
+    playSound("Warning");
   }
   showBalances();
 }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "frontend/music_handler.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/object_table.h"
 #include "platform/engine/ui/text.h"
@@ -10,12 +9,6 @@
 // Small helpers for the armory's screen references: a reference the scene left empty makes the
 // step that uses it do nothing (engine::reportUnsetReferences names them all once at start).
 namespace game::armory {
-
-inline void setText(const engine::Handle<engine::Text>& text, const std::string& value) {
-  if (engine::Text* target = text.get()) {
-    target->setText(value);
-  }
-}
 
 inline void setActive(const engine::Handle<engine::GameObject>& object, bool active) {
   if (engine::GameObject* target = object.get()) {
@@ -34,13 +27,6 @@ template <class C>
 void setInteractable(const engine::Handle<C>& widget, bool interactable) {
   if (C* target = widget.get()) {
     target->setInteractable(interactable);
-  }
-}
-
-// A request to the sound player does nothing while none has registered.
-inline void playSound(const std::string& name) {
-  if (MusicHandler* player = MusicHandler::THIS) {
-    player->PlaySound(name);
   }
 }
 

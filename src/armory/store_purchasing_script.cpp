@@ -5,6 +5,7 @@
 #include "armory/scene_refs.h"
 #include "armory/text_file_data_codec.h"
 #include "armory/weapon_selection.h"
+#include "common/game_requests.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/ui/ui_field_codecs.h"
@@ -108,15 +109,14 @@ std::string StorePurchasingScript::ReturnPrice(int GunNumber) {
 }
 
 void StorePurchasingScript::PurchasePanelClick() {
-  armory::playSound("PopUpOpen");
+  playSound("PopUpOpen");
   armory::setActive(PurchasePanel, true);
   if (!validEntry(PurchaseNumber, "PurchasePanelClick")) {
     return;
   }
-  armory::setText(PurchaseText,
-                  "Do You want to Purchase a '" + displayName(PurchaseNumber) + "' for '" +
-                      std::to_string(GunsPrice[static_cast<std::size_t>(PurchaseNumber)]) +
-                      "' ?\n\n There are always best deals in Store");
+  setText(PurchaseText, "Do You want to Purchase a '" + displayName(PurchaseNumber) + "' for '" +
+                            std::to_string(GunsPrice[static_cast<std::size_t>(PurchaseNumber)]) +
+                            "' ?\n\n There are always best deals in Store");
 }
 
 void StorePurchasingScript::PurchaseClick() {
@@ -129,30 +129,30 @@ void StorePurchasingScript::GunsPurchase(int GunNumber) {
   }
   const int coins = GameVariables::Coins;
   if (coins < GunsPrice[static_cast<std::size_t>(GunNumber)]) {
-    armory::playSound("Warning");
-    armory::setText(WarningText, "You Currently have '" + std::to_string(coins) +
-                                     "'. These coins are not enough for the purchase\n\nYou can "
-                                     "get more coins from the Shop");
+    playSound("Warning");
+    setText(WarningText, "You Currently have '" + std::to_string(coins) +
+                             "'. These coins are not enough for the purchase\n\nYou can "
+                             "get more coins from the Shop");
     armory::setActive(WarningDialog, true);
     return;
   }
   const bool isConsumable = GunNumber >= WeaponSelection::kHealthKit;
   if (isConsumable && consumable(GunNumber).count > kMostBeforePurchase) {
-    armory::setText(WarningText, consumable(GunNumber).limitMessage);
+    setText(WarningText, consumable(GunNumber).limitMessage);
     armory::setActive(WarningDialog, true);
-    armory::playSound("ReloadSound");
+    playSound("ReloadSound");
   } else if (buy(GunNumber)) {
-    armory::playSound("ReloadSound");
+    playSound("ReloadSound");
   } else {
-    armory::playSound("Warning");
-    armory::setText(WarningText, kNotSaved);
+    playSound("Warning");
+    setText(WarningText, kNotSaved);
     armory::setActive(WarningDialog, true);
   }
   CheckOwnedGuns();
   if (WeaponSelection* screen = WeaponSelection::THIS) {
     screen->UpdateStats(PurchaseNumber);
   }
-  armory::playSound("PopUpClose");
+  playSound("PopUpClose");
   armory::setActive(PurchasePanel, false);
 }
 
@@ -181,7 +181,7 @@ bool StorePurchasingScript::MakePurchase(int GunNumber) {
 }
 
 void StorePurchasingScript::WarningPanelClose() {
-  armory::playSound("PopUpClose");
+  playSound("PopUpClose");
   armory::setActive(WarningDialog, false);
   armory::setActive(PurchasePanel, false);
 }

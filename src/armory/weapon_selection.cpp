@@ -8,6 +8,7 @@
 #include "armory/store_purchasing_script.h"
 #include "armory/text_file_data_codec.h"
 #include "campaign/start_game_rule.h"
+#include "common/game_requests.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/ui/ui_field_codecs.h"
@@ -90,14 +91,14 @@ void WeaponSelection::showGunPage(int Number) {
   const auto gun = static_cast<std::size_t>(Number);
   const std::string label = priceLabel(Number);
   if (label == kOwned) {
-    armory::setText(GunPurchasePrice, label);
+    setText(GunPurchasePrice, label);
     armory::setInteractable(GunPriceButton, false);
     // The pistol alone cannot be taken into a mission from here.
     armory::setInteractable(ContinueButton, CurrentGunNumber != 0);
   } else {
     armory::setInteractable(ContinueButton, false);
     armory::setInteractable(GunPriceButton, true);
-    armory::setText(GunPurchasePrice, label);
+    setText(GunPurchasePrice, label);
   }
   if (const FileHandling* catalogue = FileHandling::THIS) {
     using Row = TextFileData::RowData;
@@ -107,8 +108,8 @@ void WeaponSelection::showGunPage(int Number) {
     setBar(ClipSizeSlider, row[Row::kAmmunition], kAmmoBarFull);
     setBar(MaxAmmoSlider, row[Row::kClipSize], kClipBarFull);
   }
-  armory::setText(WeaponName, GunsName[gun]);
-  armory::setText(WeaponDescription, GunsDetails[gun]);
+  setText(WeaponName, GunsName[gun]);
+  setText(WeaponDescription, GunsDetails[gun]);
   armory::setActive(Guns[gun], true);
   if (GunsUpdateHandler* upgrades = GunsUpdateHandler::THIS) {
     upgrades->UpdateCheck();
@@ -117,21 +118,21 @@ void WeaponSelection::showGunPage(int Number) {
 }
 
 void WeaponSelection::nextButton() {
-  armory::playSound("Click");
+  playSound("Click");
   const bool last = CurrentGunNumber < 0 || CurrentGunNumber >= kGunCount - 1;
   CurrentGunNumber = last ? 0 : CurrentGunNumber + 1;
   GunsSwitch(CurrentGunNumber);
 }
 
 void WeaponSelection::PrevButton() {
-  armory::playSound("Click");
+  playSound("Click");
   const bool first = CurrentGunNumber <= 0 || CurrentGunNumber >= kGunCount;
   CurrentGunNumber = first ? kGunCount - 1 : CurrentGunNumber - 1;
   GunsSwitch(CurrentGunNumber);
 }
 
 void WeaponSelection::SwitchPanel(int WeaponType) {
-  armory::playSound("Click");
+  playSound("Click");
   if (WeaponType < 1 || WeaponType > static_cast<int>(Types.size())) {
     engine::Log::error("SwitchPanel: no tab " + std::to_string(WeaponType) +
                        " (the tabs are 1 to 4); the page stays");
@@ -154,12 +155,12 @@ void WeaponSelection::SwitchPanel(int WeaponType) {
       armory::setActive(arrow, false);
     }
     const int count = itemCount(item);
-    armory::setText(ItemQuantity, std::to_string(count));
+    setText(ItemQuantity, std::to_string(count));
     armory::setActive(Description, false);
     armory::setActive(Quantity, true);
-    armory::setText(WeaponName, GunsName[entry]);
-    armory::setText(WeaponDescription, GunsDetails[entry]);
-    armory::setText(GunPurchasePrice, priceLabel(item));
+    setText(WeaponName, GunsName[entry]);
+    setText(WeaponDescription, GunsDetails[entry]);
+    setText(GunPurchasePrice, priceLabel(item));
     armory::setInteractable(GunPriceButton, true);
     armory::setObjectActive(GunPriceButton, count < kCarryLimit);
   }
@@ -173,7 +174,7 @@ void WeaponSelection::UpdateStats(int num) {
   if (isItem(num)) {
     const int count = itemCount(num);
     armory::setObjectActive(GunPriceButton, count < kCarryLimit);
-    armory::setText(ItemQuantity, std::to_string(count));
+    setText(ItemQuantity, std::to_string(count));
   } else if (num >= 0 && num < kGunCount) {
     GunsSwitch(num);
   }
@@ -191,8 +192,8 @@ void WeaponSelection::StartGame() {
 }
 
 void WeaponSelection::showCurrency() {
-  armory::setText(GoldText, std::to_string(GameVariables::Gold.get()));
-  armory::setText(CoinText, std::to_string(GameVariables::Coins.get()));
+  setText(GoldText, std::to_string(GameVariables::Gold.get()));
+  setText(CoinText, std::to_string(GameVariables::Coins.get()));
 }
 
 ENGINE_DESCRIBE(WeaponSelection) {

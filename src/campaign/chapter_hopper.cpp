@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <string>
 
-#include "campaign/placements.h"
 #include "campaign/scene_loads.h"
+#include "common/game_requests.h"
 #include "platform/engine/animation/animation_fields.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "campaign/placements.h"
 #include "campaign/scene_loads.h"
+#include "common/game_requests.h"
 #include "platform/engine/animation/animation_fields.h"
 #include "platform/engine/app_settings.h"
 #include "platform/engine/engine.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "campaign/enemey_counter.h"
+#include "common/game_requests.h"
 #include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/ui/ui_field_codecs.h"
 #include "state/game_variables.h"
@@ -32,12 +33,6 @@ namespace {
 void setValue(const engine::Handle<engine::Slider>& slider, float value) {
   if (engine::Slider* bar = slider.get()) {
     bar->setValue(value);
-  }
-}
-
-void setText(const engine::Handle<engine::Text>& text, const std::string& value) {
-  if (engine::Text* label = text.get()) {
-    label->setText(value);
   }
 }
 

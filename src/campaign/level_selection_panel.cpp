@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "campaign/placements.h"
 #include "campaign/scene_loads.h"
+#include "common/game_requests.h"
 #include "frontend/toast_controller.h"
 #include "platform/engine/animation/animation_fields.h"
 #include "platform/engine/engine.h"
@@ -21,12 +21,8 @@ void LevelSelectionPanel::Start() {
   if (GameVariables::SceneNumberChapter1 >= kChapter1Levels) {
     GameVariables::ChapterNumber = 2;
   }
-  if (engine::Text* coins = Coins.get()) {
-    coins->setText(std::to_string(GameVariables::Coins.get()));
-  }
-  if (engine::Text* gold = Gold.get()) {
-    gold->setText(std::to_string(GameVariables::Gold.get()));
-  }
+  setText(Coins, std::to_string(GameVariables::Coins.get()));
+  setText(Gold, std::to_string(GameVariables::Gold.get()));
   THIS = this;
   engine::Time::setTimeScale(1);
   if (GameVariables::ChapterNumber == 1) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/game_requests.h"
 #include "platform/engine/animation/animation_fields.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/scene_file/field_codec.h"
@@ -17,9 +18,7 @@ void LoadingSlider::OnEnable() {
   if (engine::Slider* bar = LoadingSliderBar.get()) {
     bar->setValue(0);
   }
-  if (engine::Text* text = LoadingText.get()) {
-    text->setText("0%");
-  }
+  setText(LoadingText, "0%");
 }
 
 void LoadingSlider::LateUpdate() {

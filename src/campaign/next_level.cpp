@@ -1,7 +1,7 @@
 #include "campaign/next_level.h"
 
-#include "campaign/placements.h"
 #include "campaign/scene_loads.h"
+#include "common/game_requests.h"
 #include "platform/engine/animation/animation_fields.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "camera/main_camera_rig.h"
+#include "common/game_requests.h"
 #include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/ui_field_codecs.h"
@@ -28,9 +29,7 @@ void HealthHandler::Start() {
       }
     });
   }
-  if (engine::Text* text = healthCount.get()) {
-    text->setText(std::to_string(GameVariables::HealthKit.get()));
-  }
+  setText(healthCount, std::to_string(GameVariables::HealthKit.get()));
 }
 
 float HealthHandler::saturationFor(float hitPoints) {
@@ -47,9 +46,7 @@ void HealthHandler::ManageHealth() {
     return;
   }
   GameVariables::HealthKit = kits - 1;
-  if (engine::Text* text = healthCount.get()) {
-    text->setText(std::to_string(kits - 1));
-  }
+  setText(healthCount, std::to_string(kits - 1));
   player->heal(healthToAdd, false);
   if (engine::ColorGrading* grading = CG.get()) {
     grading->setSaturation(saturationFor(player->hitPoints));

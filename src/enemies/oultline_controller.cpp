@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/game_requests.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_file/field_codec.h"
@@ -40,9 +41,7 @@ void OultlineController::Start() {
 }
 
 void OultlineController::showCount() {
-  if (engine::Text* text = mytext.get()) {
-    text->setText(std::to_string(GameVariables::Vission.get()));
-  }
+  setText(mytext, std::to_string(GameVariables::Vission.get()));
 }
 
 void OultlineController::showEye(std::size_t picture) {
@@ -119,9 +118,7 @@ void OultlineController::ResetVision() {
     bar->setFillAmount(0);
   }
   showEye(0);
-  if (engine::Text* text = mytext.get()) {
-    text->setText(std::to_string(counter));
-  }
+  setText(mytext, std::to_string(counter));
 }
 
 }  // namespace game

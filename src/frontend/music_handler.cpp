@@ -28,6 +28,7 @@ void MusicHandler::Start() {
   }
   GameVariables::OnceCreateMusic = true;
   THIS = this;
+  registerSoundPlayer(*this);
   engine::DontDestroyOnLoad(gameObject());
 }
 
@@ -40,6 +41,7 @@ void MusicHandler::Update() {
 void MusicHandler::OnDestroy() {
   if (THIS == this) {
     THIS = nullptr;
+    withdrawSoundPlayer(*this);
     // The surviving player is gone, so the next one to start may take its place.
     GameVariables::OnceCreateMusic = false;
   }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/game_requests.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/component.h"
 #include "platform/engine/component_class.h"
@@ -12,7 +13,7 @@
 namespace game {
 
 // The sound-effect player that survives scene loads; screens ask it for their sounds by name.
-class MusicHandler : public engine::Component {
+class MusicHandler : public engine::Component, public SoundPlayer {
  public:
   ENGINE_CLASS(MusicHandler);
   static inline MusicHandler* THIS = nullptr;
@@ -25,7 +26,7 @@ class MusicHandler : public engine::Component {
   void OnDestroy() override;
 
   // Plays one of the nine named sounds from its start; any other name does nothing.
-  void PlaySound(const std::string& AudioType);
+  void PlaySound(const std::string& AudioType) override;
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "frontend/on_enable_music.h"
 
-#include "frontend/music_handler.h"
+#include "common/game_requests.h"
 #include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/ui/ui_field_codecs.h"
@@ -8,15 +8,11 @@
 namespace game {
 
 void OnEnableMusic::OnEnable() {
-  MusicHandler* player = MusicHandler::THIS;
-  if (player == nullptr) {
-    return;
-  }
   if (ChaptersMusic) {
-    player->PlaySound("ChapterHopper");
+    playSound("ChapterHopper");
   }
   if (LevelMusic) {
-    player->PlaySound("LevelHopper");
+    playSound("LevelHopper");
   }
 }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frontend/music_handler.h"
+#include "common/game_requests.h"
 #include "platform/engine/animation/animator.h"
 #include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/engine.h"
@@ -19,18 +19,6 @@
 
 namespace game {
 namespace {
-
-void play(const char* sound) {
-  if (MusicHandler* player = MusicHandler::THIS) {
-    player->PlaySound(sound);
-  }
-}
-
-void interstitial() {
-  if (AdsController* ads = AdsController::THIS) {
-    ads->ShowInterstitialAd();
-  }
-}
 
 void setShown(const engine::Handle<engine::GameObject>& panel, const char* field, bool shown) {
   if (engine::GameObject* object = panel.get()) {
@@ -54,12 +42,6 @@ void startClosing(const engine::Handle<engine::GameObject>& panel, const char* f
   animator->setBool(parameter, true);
 }
 
-void setText(const engine::Handle<engine::Text>& label, std::int32_t value) {
-  if (engine::Text* text = label.get()) {
-    text->setText(std::to_string(value));
-  }
-}
-
 }  // namespace
 
 void UIManager::Start() {
@@ -69,7 +51,7 @@ void UIManager::Start() {
       static_cast<std::int32_t>(static_cast<std::int64_t>(GameVariables::GamerRunNumber) + 1);
   if (GameVariables::RateUSCheck == 0 && GameVariables::GamerRunNumber % 3 == 0) {
     engine::Log::info("Here");
-    play("PopUpOpen");
+    playSound("PopUpOpen");
     setShown(RateUsPanel, "RateUsPanel", true);
   }
   engine::Time::setTimeScale(1);
@@ -83,41 +65,41 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::UpdateCoinStats() {
-  setText(CoinText, GameVariables::Coins);
-  setText(GoldText, GameVariables::Gold);
+  setText(CoinText, std::to_string(GameVariables::Coins.get()));
+  setText(GoldText, std::to_string(GameVariables::Gold.get()));
 }
 
 void UIManager::StartButton() {
-  play("GameStart");
-  interstitial();
+  playSound("GameStart");
+  requestInterstitial();
   engine::Engine::current().scenes().loadScene(scenes::kChapterScreen);
 }
 
 void UIManager::SettingsButton() {
-  interstitial();
+  requestInterstitial();
   setShown(SettingsPanel, "SettingsPanel", true);
-  play("PopUpOpen");
+  playSound("PopUpOpen");
 }
 
 void UIManager::SettingsCloseBtn() {
   startClosing(SettingsPanel, "SettingsPanel", "set");
-  play("PopUpClose");
+  playSound("PopUpClose");
   Invoke("closeSettings", 1.0f);
 }
 
 void UIManager::closeSettings() {
-  interstitial();
+  requestInterstitial();
   setShown(SettingsPanel, "SettingsPanel", false);
 }
 
 void UIManager::ExitButton() {
-  play("PopUpOpen");
+  playSound("PopUpOpen");
   setShown(ExitPanel, "ExitPanel", true);
 }
 
 void UIManager::ExitCloseBtn() {
-  interstitial();
-  play("PopUpClose");
+  requestInterstitial();
+  playSound("PopUpClose");
   startClosing(ExitPanel, "ExitPanel", "set");
   Invoke("ExitClose", 1.0f);
 }
@@ -127,18 +109,18 @@ void UIManager::ExitClose() {
 }
 
 void UIManager::ExitGame() {
-  play("Warning");
+  playSound("Warning");
   engine::Engine::current().requestQuit();
 }
 
 void UIManager::Shop() {
-  interstitial();
-  play("PopUpOpen");
+  requestInterstitial();
+  playSound("PopUpOpen");
   setShown(ShopPanel, "ShopPanel", true);
 }
 
 void UIManager::ShopCloseButton() {
-  play("PopUpClose");
+  playSound("PopUpClose");
   startClosing(ShopPanel, "ShopPanel", "set");
   Invoke("ShopClose", 1.0f);
 }
@@ -148,13 +130,13 @@ void UIManager::ShopClose() {
 }
 
 void UIManager::IngameShop() {
-  play("PopUpOpen");
-  interstitial();
+  playSound("PopUpOpen");
+  requestInterstitial();
   setShown(InGameShop, "InGameShop", true);
 }
 
 void UIManager::IngameShopCloseButton() {
-  play("PopUpClose");
+  playSound("PopUpClose");
   startClosing(InGameShop, "InGameShop", "set");
   Invoke("IngameShopClose", 0.6f);
 }
@@ -164,7 +146,7 @@ void UIManager::IngameShopClose() {
 }
 
 void UIManager::RateUS() {
-  play("PopUpOpen");
+  playSound("PopUpOpen");
   if (AdsController* ads = AdsController::THIS) {
     ads->RateUS();
   }
@@ -172,7 +154,7 @@ void UIManager::RateUS() {
 }
 
 void UIManager::LaterClick() {
-  play("PopUpClose");
+  playSound("PopUpClose");
   startClosing(RateUsPanel, "RateUsPanel", "Onset");
   Invoke("LaterClose", 0.6f);
 }
@@ -182,14 +164,14 @@ void UIManager::LaterClose() {
 }
 
 void UIManager::ShareUS() {
-  play("PopUpOpen");
+  playSound("PopUpOpen");
   if (AdsController* ads = AdsController::THIS) {
     ads->ShareUS();
   }
 }
 
 void UIManager::PrivacyPolicy() {
-  play("Click");
+  playSound("Click");
   if (engine::UrlOpener* opener = engine::AppServices::opener()) {
     opener->open(engine::KitSettings::active().links.privacyPolicyAddress);
   }

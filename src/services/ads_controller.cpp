@@ -1,6 +1,5 @@
 #include "services/ads_controller.h"
 
-#include "frontend/music_handler.h"
 #include "platform/engine/app_settings.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_file/field_codec.h"
@@ -51,11 +50,13 @@ void shareWithIcon(const engine::SpriteRef& icon, const std::string& text) {
 
 void AdsController::Start() {
   THIS = this;
+  registerAdPlacer(*this);
 }
 
 void AdsController::OnDestroy() {
   if (THIS == this) {
     THIS = nullptr;
+    withdrawAdPlacer(*this);
   }
 }
 
@@ -93,9 +94,7 @@ void AdsController::BrackwaterButton() {
 }
 
 void AdsController::GamesClick(const std::string& GameName) {
-  if (MusicHandler* player = MusicHandler::THIS) {
-    player->PlaySound("Click");
-  }
+  playSound("Click");
   const engine::OtherGame* game = links().findOtherGame(GameName);
   if (game == nullptr) {
     return;

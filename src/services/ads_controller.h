@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/game_requests.h"
 #include "platform/engine/component.h"
 #include "platform/engine/component_class.h"
 #include "platform/engine/ui/sprite.h"
@@ -10,7 +11,7 @@ namespace game {
 
 // The screens' one way to ask for full-screen ads, and the rating, share and store-link actions.
 // Each scene that places ads has its own; the latest to start is the one in THIS.
-class AdsController : public engine::Component {
+class AdsController : public engine::Component, public AdPlacer {
  public:
   ENGINE_CLASS(AdsController);
   static inline AdsController* THIS = nullptr;
@@ -21,8 +22,8 @@ class AdsController : public engine::Component {
   void Start() override;
   void OnDestroy() override;
 
-  void ShowInterstitialAd();
-  void ShowRewardedAD();
+  void ShowInterstitialAd() override;
+  void ShowRewardedAD() override;
   bool VideoAdCheck();
 
   void RateUS();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/game_requests.h"
 #include "frontend/findmesounds.h"
 #include "frontend/game_sounds.h"
 #include "frontend/music_handler.h"
@@ -98,6 +99,28 @@ TEST_F(AudioComponentsTest, OnEnableMusicAsksForItsCuesEachTimeItIsEnabled) {
   // Both asked for, in order: the level cue replaces the chapter cue from its start.
   EXPECT_EQ(handler.MusicAudioScource->clip()->name(), GameSounds::kLevelHopper);
   EXPECT_EQ(handler.MusicAudioScource->voices().size(), 1u);
+}
+
+TEST_F(AudioComponentsTest, ScreensReachTheSurvivingPlayerAndNothingOnceItIsGone) {
+  MusicHandler& survivor = player();
+  engine::GameObject& copy = scene_.createRoot("MusicHandler (copy)");
+  copy.addComponent<MusicHandler>();
+  const engine::Handle<engine::GameObject> copyHandle = &copy;
+  frame();
+  ASSERT_FALSE(copyHandle) << "the copy removes itself";
+  playSound("Click");
+  EXPECT_EQ(survivor.MusicAudioScource->clip()->name(), GameSounds::kClick)
+      << "the copy going does not unregister the survivor";
+
+  engine::Destroy(survivor.gameObject());
+  frame();
+  engine::Log::clear();
+  playSound("Warning");
+  EXPECT_TRUE(engine::Log::lines().empty()) << "a request with no player is skipped";
+
+  MusicHandler& next = player();
+  playSound("Warning");
+  EXPECT_EQ(next.MusicAudioScource->clip()->name(), GameSounds::kWarning);
 }
 
 TEST_F(AudioComponentsTest, SceneSourcesTakeTheMusicVolumeOnceAtStart) {

@@ -1,7 +1,7 @@
 #include "platform/kits/app_services.h"
 
 #include "platform/engine/engine.h"
-#include "platform/kits/vibrator.h"
+#include "platform/engine/vibrator.h"
 
 namespace engine {
 namespace {
@@ -13,7 +13,6 @@ struct Installed {
   MainThreadDispatcher* dispatcher = nullptr;
   ShareSheet* shareSheet = nullptr;
   UrlOpener* opener = nullptr;
-  Vibrator* vibrator = nullptr;
 };
 
 // What the running engine was given; the setters make the record, the getters only read it.
@@ -48,9 +47,7 @@ UrlOpener* AppServices::opener() {
   return lookup().opener;
 }
 Vibrator& AppServices::vibrator() {
-  static NullVibrator none;
-  Vibrator* vibrator = lookup().vibrator;
-  return vibrator != nullptr ? *vibrator : none;
+  return currentVibrator();
 }
 
 void AppServices::setAds(AdService* service) {
@@ -72,12 +69,13 @@ void AppServices::setOpener(UrlOpener* opener) {
   installed().opener = opener;
 }
 void AppServices::setVibrator(Vibrator* vibrator) {
-  installed().vibrator = vibrator;
+  installVibrator(vibrator);
 }
 
 void AppServices::reset() {
   if (Engine::exists()) {
     installed() = Installed{};
+    installVibrator(nullptr);
   }
 }
 

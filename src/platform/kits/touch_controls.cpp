@@ -4,11 +4,11 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/input/device_controls.h"
 #include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/ui_input.h"
 #include "platform/kits/touch_controls_button.h"
-#include "platform/kits/touch_controls_devices.h"
 #include "platform/kits/touch_controls_stick.h"
 
 namespace engine {
@@ -20,11 +20,6 @@ constexpr float kButtonLookScale = 0.1f;
 std::int64_t frameNumber() {
   return Engine::exists() ? Time::frameCount() : -1;
 }
-
-struct DeviceFrame {
-  ControlFrame controls;
-  std::int64_t readFrame = -1;
-};
 
 Vector2 clampLength(Vector2 v) {
   const float length = v.magnitude();
@@ -42,18 +37,7 @@ const ControlFrame& TouchControls::current() {
   if (TouchControls* controls = active()) {
     return controls->frame();
   }
-  if (!Engine::exists()) {
-    static const ControlFrame none;
-    return none;
-  }
-  // Read from the devices once a frame; kept by the engine, whose frames it counts.
-  DeviceFrame& devices = engineService<DeviceFrame>();
-  const std::int64_t now = Time::frameCount();
-  if (now != devices.readFrame) {
-    devices.readFrame = now;
-    DeviceControls::read(devices.controls);
-  }
-  return devices.controls;
+  return Controls::devices();
 }
 
 TouchControls* TouchControls::active() {
@@ -84,6 +68,8 @@ void TouchControls::Awake() {
 }
 
 void TouchControls::OnEnable() {
+  // Code below the kits (the shooter's bindings) reads the controls through the engine.
+  Controls::setOverlayLookup([]() -> ControlOverlay* { return active(); });
   active_ = this;
   syncedFrame_ = -1;
 }

@@ -6,9 +6,10 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/component_class.h"
+#include "platform/engine/input/control_frame.h"
+#include "platform/engine/input/controls.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/object_table.h"
-#include "platform/kits/touch_controls_frame.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ class TouchStick;
 //
 // The controls of a frame are worked out once, on the first read, so every reader of a frame
 // sees the same presses.
-class TouchControls : public Component {
+class TouchControls : public Component, public ControlOverlay {
  public:
   ENGINE_CLASS(TouchControls);
   // Zoom per canvas unit of vertical slide of a finger holding a dragZooms button.
@@ -37,9 +38,9 @@ class TouchControls : public Component {
   static TouchControls* active();
 
   // This instance's controls this frame.
-  const ControlFrame& frame();
+  const ControlFrame& frame() override;
   // Lets go of a latched button of the action.
-  void releaseLatch(ControlAction action);
+  void releaseLatch(ControlAction action) override;
 
   void Awake() override;
   void OnEnable() override;

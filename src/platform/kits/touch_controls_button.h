@@ -2,10 +2,10 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/component_class.h"
+#include "platform/engine/input/control_frame.h"
 #include "platform/engine/input/input.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
-#include "platform/kits/touch_controls_frame.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/input/controls.h"
 #include "platform/engine/scene_file/field_codec.h"
-#include "platform/kits/touch_controls.h"
 #include "platform/shooter/player_avatar.h"
 
 namespace engine::shooter {
@@ -14,13 +14,11 @@ const ControlFrame& InputBindings::controls() {
   if (!inputEnabled || (avatar != nullptr && (avatar->paused || avatar->isDead()))) {
     return kNeutral;
   }
-  return TouchControls::current();
+  return Controls::current();
 }
 
 void InputBindings::releaseLatch(ControlAction action) {
-  if (TouchControls* touch = TouchControls::active()) {
-    touch->releaseLatch(action);
-  }
+  Controls::releaseLatch(action);
 }
 
 void InputBindings::Start() {

@@ -2,9 +2,9 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/component_class.h"
+#include "platform/engine/input/control_frame.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/object_table.h"
-#include "platform/kits/touch_controls_frame.h"
 
 namespace engine::shooter {
 
@@ -12,9 +12,9 @@ class PlayerAvatar;
 
 // The player's controls as named actions (ControlAction: fire, aim, reload, jump, crouch, prone,
 // sprint, lean left and right, use, grenade, melee, weapon next and previous, camera toggle), the
-// move and look axes and the zoom axis: the touch-control kit's frame, which merges the on-screen
-// controls with keyboard, mouse and game controller. Everything reads as released and centred
-// while input is switched off or the player on the same object is paused or dead.
+// move and look axes and the zoom axis: the frame of the on-screen controls in use, merged with
+// keyboard, mouse and game controller, or of the devices alone. Everything reads as released and
+// centred while input is switched off or the player on the same object is paused or dead.
 class InputBindings : public Component {
  public:
   ENGINE_CLASS(InputBindings);

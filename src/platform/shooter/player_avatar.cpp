@@ -12,8 +12,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_file/field_codec.h"
-#include "platform/kits/app_services.h"
-#include "platform/kits/vibrator.h"
+#include "platform/engine/vibrator.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/physics_world.h"
 #include "platform/shooter/input_bindings.h"
@@ -92,7 +91,7 @@ void PlayerAvatar::ApplyDamage(const DamageInfo& damage) {
   lastDamageTime_ = Time::time();
   lastDamageDirection_ = damage.direction * -1.0f;
   if (vibrationOn()) {
-    AppServices::vibrator().vibrate();
+    currentVibrator().vibrate();
   }
   if (hitPoints <= 0) {
     die();

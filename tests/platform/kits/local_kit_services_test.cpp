@@ -5,8 +5,8 @@
 #include "kit_test_support.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/paths.h"
+#include "platform/engine/vibrator.h"
 #include "platform/kits/app_services.h"
-#include "platform/kits/vibrator.h"
 
 namespace engine {
 namespace {

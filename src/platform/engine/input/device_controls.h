@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/kits/touch_controls_frame.h"
+#include "platform/engine/input/control_frame.h"
 
 namespace engine {
 

@@ -15,6 +15,11 @@ class NullVibrator final : public Vibrator {
   void vibrate() override {}
 };
 
+// The running engine's vibrator: the one installed (installing does not pass ownership), else one
+// that does nothing.
+Vibrator& currentVibrator();
+void installVibrator(Vibrator* vibrator);
+
 // Counts pulses, for tests.
 class RecordingVibrator final : public Vibrator {
  public:

@@ -1,4 +1,4 @@
-#include "platform/kits/touch_controls_devices.h"
+#include "platform/engine/input/device_controls.h"
 
 #include <array>
 #include <cstdint>
