@@ -34,19 +34,20 @@ class GameScreensTest : public ::testing::Test {
   }
 
   // Runs the script in the window and reads back the last frame; empty when the build has no
-  // window.
+  // window. The script steps the game in fixed frames; without vsync no frame waits for the
+  // display, so a run takes as long as its frames take to draw, not the game time it covers.
   bool shoot(const std::string& script, const std::string& window = "1280x720") {
     const fs::path scriptFile = dir_.path() / "walk.txt";
     std::ofstream(scriptFile) << script;
     const fs::path shot = dir_.path() / "shot.png";
     // The GL driver the window loads leaves allocations behind in modules it unloads at exit,
     // which a sanitizer build's leak check would count against the game.
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" + std::string(COMMANDO_BINARY_DIR) +
-                                "/src/app/commando' --script '" + scriptFile.string() +
-                                "' --data '" + std::string(COMMANDO_SOURCE_DIR) +
-                                "/data' --save-dir '" + (dir_.path() / "save").string() +
-                                "' --window " + window + " --screenshot '" + shot.string() +
-                                "' >'" + (dir_.path() / "out.txt").string() + "' 2>&1";
+    const std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 '" + std::string(COMMANDO_BINARY_DIR) +
+        "/src/app/commando' --script '" + scriptFile.string() + "' --data '" +
+        std::string(COMMANDO_SOURCE_DIR) + "/data' --save-dir '" + (dir_.path() / "save").string() +
+        "' --window " + window + " --no-vsync --screenshot '" + shot.string() + "' >'" +
+        (dir_.path() / "out.txt").string() + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << "see " << (dir_.path() / "out.txt");
     if (!fs::exists(shot)) {
       return false;
