@@ -6,11 +6,13 @@
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -24,6 +26,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/ui_screen.h"
 #include "platform/render/font_set.h"
+#include "platform/render/frame_stats_overlay.h"
 #include "platform/render/gl.h"
 #include "platform/render/ui_renderer.h"
 #include "platform/render/window.h"
@@ -196,9 +199,35 @@ void BM_DrawFrame(benchmark::State& state) {
   }
 }
 
+// Five seconds in the window at a 60 fps target without vsync, paced by the window's own sleeps:
+// about 300 frames (285 to 315) when the machine has the time to draw them.
+void BM_PacedRun(benchmark::State& state) {
+  render::GameWindow* window = bench().openWindow();
+  if (window == nullptr) {
+    state.SkipWithError(("no display, pacing not measured: " + bench().windowError).c_str());
+    return;
+  }
+  Clock& clock = bench().engine.clock();
+  const int target = clock.targetFrameRate();
+  clock.setTargetFrameRate(60);
+  render::RunOptions run;
+  run.seconds = 5;
+  std::int64_t drawn = 0;
+  for (auto _ : state) {
+    const std::int64_t before = window->framesDrawn();
+    window->run(run);
+    drawn = window->framesDrawn() - before;
+  }
+  clock.setTargetFrameRate(target);
+  state.counters["frames"] = static_cast<double>(drawn);
+  state.counters["fps"] = window->frameStats().framesPerSecond();
+  state.counters["within_300_15"] = drawn >= 285 && drawn <= 315 ? 1 : 0;
+}
+
 BENCHMARK(BM_EngineFrame);
 BENCHMARK(BM_UiDrawList);
 BENCHMARK(BM_DrawFrame);
+BENCHMARK(BM_PacedRun)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Prints the per-frame costs side by side after the usual table.
 class FrameReporter : public benchmark::ConsoleReporter {
@@ -208,6 +237,9 @@ class FrameReporter : public benchmark::ConsoleReporter {
       if (!run.error_occurred && run.iterations > 0) {
         cpu_[run.benchmark_name()] = run.GetAdjustedCPUTime();
         wall_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        if (const auto frames = run.counters.find("frames"); frames != run.counters.end()) {
+          pacedFrames_ = frames->second.value;
+        }
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -227,11 +259,18 @@ class FrameReporter : public benchmark::ConsoleReporter {
     line("BM_EngineFrame", "engine frame without drawing");
     line("BM_UiDrawList", "UI draw list (no GL)");
     line("BM_DrawFrame", "drawing one frame (3D, UI, present)");
+    if (pacedFrames_ < 0) {
+      std::printf("\n5 s paced at 60 fps without vsync: not measured\n");
+    } else {
+      std::printf("\n5 s paced at 60 fps without vsync: %.0f frames (300 +- 15 expected): %s\n",
+                  pacedFrames_, pacedFrames_ >= 285 && pacedFrames_ <= 315 ? "ok" : "OUT OF RANGE");
+    }
   }
 
  private:
   std::map<std::string, double> cpu_;
   std::map<std::string, double> wall_;
+  double pacedFrames_ = -1;
 };
 
 }  // namespace

@@ -238,36 +238,25 @@ TEST_F(WindowTest, EscapeIsTheCancelButton) {
 }
 
 // Without vsync nothing in the swap waits: the target frame rate alone paces the frames, by
-// sleeping between them.
-TEST_F(WindowTest, AFiveSecondRunAtSixtyFramesASecondWithoutVsyncDrawsThreeHundredFrames) {
+// sleeping between them. Measured on the pacer's own clock, a paced run is never faster than the
+// target, however busy the machine; how close it comes to the target is measured in
+// bench/render_bench (BM_PacedRun).
+TEST_F(WindowTest, WithoutVsyncTheTargetFrameRatePacesTheFrames) {
   open(0, WindowOptions{.width = 320, .height = 240, .vsync = false});
   game_->engine().clock().setTargetFrameRate(60);
-  // The pacing can only be seen when a frame's own work fits in its 1/60 s; a machine too busy
-  // for that (many builds at once) says nothing about it.
-  const std::uint64_t workStart = SDL_GetPerformanceCounter();
-  constexpr int kProbeFrames = 30;
-  for (int i = 0; i < kProbeFrames; ++i) {
-    window_->frame(kFrame);
-  }
-  const double work = static_cast<double>(SDL_GetPerformanceCounter() - workStart) /
-                      static_cast<double>(SDL_GetPerformanceFrequency()) / kProbeFrames;
-  if (work > 0.75 / 60) {
-    GTEST_SKIP() << "a frame takes " << work * 1000 << " ms on this machine now";
-  }
   RunOptions run;
-  run.seconds = 5;
+  run.seconds = 1;
   const std::int64_t before = window_->framesDrawn();
+  const std::uint64_t began = SDL_GetPerformanceCounter();
   EXPECT_EQ(window_->run(run), 0);
+  const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - began) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
   const std::int64_t drawn = window_->framesDrawn() - before;
-  // Pacing holds the rate down whatever the machine: never faster than the target.
-  EXPECT_LE(drawn, 315);
+  ASSERT_GT(drawn, 0);
+  // Every frame waits out its 1/60 s, the last one included.
+  EXPECT_GE(elapsed, static_cast<double>(drawn) / 60 * 0.999) << drawn << " frames";
+  EXPECT_LE(drawn, 61);
   EXPECT_LE(window_->frameStats().framesPerSecond(), 66);
-  // Reaching it needs the frames' own work to keep fitting; a machine that got busy during the
-  // run (other programs, parallel tests) cannot show that, and says nothing about the pacing.
-  if (drawn < 285) {
-    GTEST_SKIP() << "only " << drawn << " frames in 5 s: the machine fell behind during the run";
-  }
-  EXPECT_NEAR(window_->frameStats().framesPerSecond(), 60, 6);
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {
