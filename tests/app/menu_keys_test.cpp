@@ -1,18 +1,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "app/game_host.h"
+#include "app/windowed_game_fixture.h"
 #include "platform/engine/log.h"
-#include "platform/engine/ui/ui_screen.h"
 #include "platform/kits/local_ad_service.h"
-#include "platform/render/render_test_support.h"
 #include "platform/render/window.h"
-#include "support/temp_dir.h"
 
 namespace app {
 namespace {
@@ -24,14 +21,13 @@ constexpr int kFirstMission = 4;
 
 // The shipped game in its window on a fresh save, driven by SDL events alone, as a player
 // without a mouse would: a keyboard, or a game controller.
-class MenuKeysTest : public ::testing::Test {
+class MenuKeysTest : public WindowedGameFixture {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!engine::render::VirtualDisplay::ensure(why)) {
-      GTEST_SKIP() << "no display for window tests: " << why;
+    WindowedGameFixture::SetUp();
+    if (IsSkipped()) {
+      return;
     }
-    setenv("XDG_CACHE_HOME", cache_.path().c_str(), 1);
     HostOptions options;
     options.dataDir = std::filesystem::path(COMMANDO_SOURCE_DIR) / "data";
     options.saveDir = save_.path();
@@ -43,12 +39,10 @@ class MenuKeysTest : public ::testing::Test {
     ASSERT_NE(window_, nullptr) << error;
     window_->setAdService(&host_->services().ads());
   }
-  // The window lays the UI out on its own size; the tests that follow expect the default one.
   void TearDown() override {
     window_.reset();
     host_.reset();
-    unsetenv("XDG_CACHE_HOME");
-    engine::UiScreen::setSize(engine::UiScreen::kDefaultWidth, engine::UiScreen::kDefaultHeight);
+    WindowedGameFixture::TearDown();
   }
 
   void frames(int count) {
@@ -145,8 +139,6 @@ class MenuKeysTest : public ::testing::Test {
     EXPECT_TRUE(host_->engine().quitRequested());
   }
 
-  support::TempDir save_;
-  support::TempDir cache_;
   std::unique_ptr<GameHost> host_;
   std::unique_ptr<engine::render::GameWindow> window_;
 };

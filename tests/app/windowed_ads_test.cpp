@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <memory>
 #include <string>
@@ -7,32 +6,17 @@
 #include "app/command_line.h"
 #include "app/game_host.h"
 #include "app/windowed.h"
+#include "app/windowed_game_fixture.h"
 #include "platform/engine/log.h"
-#include "platform/engine/ui/ui_screen.h"
 #include "platform/kits/local_ad_service.h"
-#include "platform/render/render_test_support.h"
-#include "support/temp_dir.h"
 
 namespace app {
 namespace {
 
 // The windowed game as a player starts it: no ads unless asked for; a script in the window
 // still gets the test ads it expects.
-class DesktopAdsTest : public ::testing::Test {
+class DesktopAdsTest : public WindowedGameFixture {
  protected:
-  void SetUp() override {
-    std::string why;
-    if (!engine::render::VirtualDisplay::ensure(why)) {
-      GTEST_SKIP() << "no display for window tests: " << why;
-    }
-    setenv("XDG_CACHE_HOME", cache_.path().c_str(), 1);
-  }
-  // The window lays the UI out on its own size; the tests that follow expect the default one.
-  void TearDown() override {
-    unsetenv("XDG_CACHE_HOME");
-    engine::UiScreen::setSize(engine::UiScreen::kDefaultWidth, engine::UiScreen::kDefaultHeight);
-  }
-
   // Runs the game in a small window for a moment; whether the ad service then fills loads.
   bool fillsAds(Options options) {
     options.host.dataDir = std::filesystem::path(COMMANDO_SOURCE_DIR) / "data";
@@ -55,9 +39,6 @@ class DesktopAdsTest : public ::testing::Test {
     EXPECT_EQ(ads.banner.fill, ads.rewarded.fill);
     return ads.banner.fill;
   }
-
-  support::TempDir save_;
-  support::TempDir cache_;
 };
 
 TEST_F(DesktopAdsTest, TheWindowedGameShowsNoAdsUnlessAskedFor) {
