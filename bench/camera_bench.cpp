@@ -23,28 +23,12 @@
 #include "platform/engine/math/quaternion.h"
 #include "platform/engine/transform.h"
 #include "platform/shooter/player_placement.h"
+#include "support/bench_tools.h"
 #include "support/heap_counter.h"
 
 namespace {
 
 enum class Scene : int { Walking, Aiming, AgainstAWall };
-
-// A private save and cache folder, removed at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/commando-camerabench-XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // The arena from the shipped data with the player doing what the scene asks, a second in.
 class Arena {
@@ -102,7 +86,7 @@ class Arena {
   }
 
  private:
-  TempFolder folder_;
+  bench::TempFolder folder_{"camerabench"};
   std::unique_ptr<app::GameHost> host_;
   game::CameraControl* control_ = nullptr;
   engine::GameObject* player_ = nullptr;

@@ -23,30 +23,16 @@
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_source.h"
 #include "platform/nav/nav_system.h"
+#include "support/bench_tools.h"
 
 namespace engine {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Lcg;
+
+using bench::Clock;
 constexpr float kDelta = 1.0f / 60.0f;
 constexpr int kObstacles = 240;
-
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Deterministic so that every run builds the same yard and walks the same routes.
-class Lcg {
- public:
-  explicit Lcg(std::uint32_t seed) : state_(seed) {}
-  float next(float low, float high) {
-    state_ = state_ * 1664525u + 1013904223u;
-    return low + (high - low) * static_cast<float>(state_ >> 8) / 16777216.0f;
-  }
-
- private:
-  std::uint32_t state_;
-};
 
 struct Obstacle {
   Vector3 position;
@@ -164,13 +150,13 @@ void BM_CrowdUpdatePerAgent(benchmark::State& state) {
       for (int f = 0; f < kFrames; ++f) {
         const auto start = Clock::now();
         crowd.update(kDelta, nullptr);
-        bare += secondsSince(start);
+        bare += bench::secondsSince(start);
       }
       for (int f = 0; f < kFrames; ++f) {
         const auto start = Clock::now();
         yard.retargetArrived();
         yard.nav().step(kDelta);
-        ours += secondsSince(start);
+        ours += bench::secondsSince(start);
       }
     }
   }
@@ -220,7 +206,7 @@ void BM_DestinationBurst(benchmark::State& state) {
           }
         }
         yard.nav().step(kDelta);
-        frames.push_back(secondsSince(start));
+        frames.push_back(bench::secondsSince(start));
       }
       std::vector<double> sorted = frames;
       std::sort(sorted.begin(), sorted.end());

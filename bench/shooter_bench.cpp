@@ -15,24 +15,14 @@
 #include "platform/engine/scene.h"
 #include "platform/shooter/npc_roster.h"
 #include "platform/shooter/soldier_state.h"
+#include "support/bench_tools.h"
 
 namespace engine::shooter {
 namespace {
 
+using bench::Lcg;
+
 constexpr float kRange = 1000.0f;
-
-// Deterministic so that every run places the same soldiers.
-class Lcg {
- public:
-  explicit Lcg(std::uint32_t seed) : state_(seed) {}
-  float next(float low, float high) {
-    state_ = state_ * 1664525u + 1013904223u;
-    return low + (high - low) * static_cast<float>(state_ >> 8) / 16777216.0f;
-  }
-
- private:
-  std::uint32_t state_;
-};
 
 // A 200 x 200 m field of soldiers of factions 1 to 3 around a faction-2 soldier at its centre,
 // all listed in the roster; the player stands among them.

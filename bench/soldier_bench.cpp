@@ -41,17 +41,20 @@
 #include "platform/shooter/npc_vitals.h"
 #include "platform/shooter/soldier_state.h"
 #include "state/game_variables.h"
+#include "support/bench_tools.h"
 #include "support/heap_counter.h"
 
 namespace {
 
+using bench::Lcg;
+
+using bench::Clock;
 using engine::Engine;
 using engine::FrameStage;
 using engine::FrameSystem;
 using engine::GameObject;
 using engine::Scene;
 using engine::Vector3;
-using Clock = std::chrono::steady_clock;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kBoxes = 2000;
@@ -61,40 +64,6 @@ constexpr float kSightRange = 30;
 constexpr float kEyeHeight = 1.6f;
 constexpr float kWalkSpeed = 6;
 constexpr float kTurnRate = 20;
-
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Deterministic, so that every run builds the same yard.
-class Lcg {
- public:
-  explicit Lcg(std::uint32_t seed) : state_(seed) {}
-  float next(float low, float high) {
-    state_ = state_ * 1664525u + 1013904223u;
-    return low + (high - low) * static_cast<float>(state_ >> 8) / 16777216.0f;
-  }
-
- private:
-  std::uint32_t state_;
-};
-
-// A private cache folder for the navigation mesh, removed at the end.
-class CacheFolder {
- public:
-  CacheFolder() {
-    char pattern[] = "/tmp/commando-soldierbench-XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~CacheFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Ground and boxes, for navigation and for sight.
 void buildYard(Scene& scene) {
@@ -222,7 +191,7 @@ class Yard {
   GameObject& player() { return *player_; }
 
  private:
-  CacheFolder cache_;
+  bench::TempFolder cache_{"soldierbench"};
   Engine engine_;
   std::unique_ptr<engine::physics::PhysicsWorld> physics_;
   std::unique_ptr<engine::NavSystem> nav_;
@@ -259,7 +228,7 @@ void BM_ThinkLoopOnEngineObjects(benchmark::State& state) {
     for (int f = 0; f < kFrames; ++f) {
       yard.engine().frame(kFrame);
     }
-    total += secondsSince(start);
+    total += bench::secondsSince(start);
   }
   report(state, "think loop, objects", count, total / static_cast<double>(state.iterations()),
          kFrames);
@@ -342,7 +311,7 @@ void BM_ThinkLoopOnFlatArrays(benchmark::State& state) {
     for (int f = 0; f < kFrames; ++f) {
       step();
     }
-    total += secondsSince(start);
+    total += bench::secondsSince(start);
   }
   benchmark::DoNotOptimize(yaw.data());
   report(state, "think loop, flat", count, total / static_cast<double>(state.iterations()),
@@ -369,7 +338,7 @@ class Marker final : public FrameSystem {
 class PhysicsClock final : public FrameSystem {
  public:
   explicit PhysicsClock(const Marker& start) : start_(start) {}
-  void runStage(FrameStage) override { seconds += secondsSince(start_.at); }
+  void runStage(FrameStage) override { seconds += bench::secondsSince(start_.at); }
   double seconds = 0;
 
  private:
@@ -388,7 +357,7 @@ engine::SystemOrder after(engine::SystemOrder order) {
 // physics stage and the crowd so that each share of a frame is timed on its own.
 void BM_RealBrain(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  CacheFolder cache;
+  bench::TempFolder cache{"soldierbench"};
   engine::Log::setEcho(false);
   game::PlayerStats::playerIsDead = false;
   Engine engine;
@@ -454,7 +423,7 @@ void BM_RealBrain(benchmark::State& state) {
       const std::uint64_t before = bench::heapAllocations();
       const auto start = Clock::now();
       engine.frame(kFrame);
-      total += secondsSince(start);
+      total += bench::secondsSince(start);
       // Starts, physics, Update, timed calls and routines run between the input stage and the
       // crowd; the physics steps are taken out below.
       brain += std::chrono::duration<double>(crowdStart.at - inputEnd.at).count();
