@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::array<char, 8> kMagic = {'C', 'N', 'A', 'V', 'M', 'E', 'S', 'H'};
 // Raised whenever the build pipeline changes what it makes from the same input.
-constexpr std::uint32_t kFormatVersion = 1;
+constexpr std::uint32_t kFormatVersion = 2;
 
 struct FileHeader {
   std::array<char, 8> magic;
@@ -39,9 +39,10 @@ std::uint64_t checksum(std::span<const std::uint8_t> bytes) {
 std::uint64_t NavMeshCache::key(const NavGeometry& geometry, const NavBuildSettings& s) {
   NavHasher hasher;
   hasher.value(kFormatVersion);
-  for (const float v : {s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.agentMaxClimb,
-                        s.agentMaxSlope, s.regionMinArea, s.regionMergeArea, s.edgeMaxLength,
-                        s.edgeMaxError, s.detailSampleDistance, s.detailSampleMaxError}) {
+  for (const float v :
+       {s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope,
+        s.regionMinArea, s.regionMergeArea, s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance,
+        s.detailSampleMaxError, s.tileSize}) {
     hasher.value(v);
   }
   hasher.value(s.partition);
