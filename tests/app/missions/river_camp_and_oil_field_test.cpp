@@ -10,6 +10,7 @@
 #include "platform/engine/transform.h"
 #include "platform/shooter/damage.h"
 #include "platform/shooter/npc_vitals.h"
+#include "platform/shooter/player_placement.h"
 #include "state/game_variables.h"
 #include "support/case_name.h"
 #include "support/game_scene_fixture.h"
@@ -33,6 +34,8 @@ struct MissionLevel {
   const char* otherCutscene;
   const char* spawn;
   const char* phase2;
+  const char* won;     // what the second phase's last death starts
+  const char* goal;    // where the player must then go for the outro, or null
   const char* outro;
   const char* factionWar;  // the level's faction-war spawners, or null
   int enemies;
@@ -40,11 +43,12 @@ struct MissionLevel {
 
 constexpr MissionLevel kLevels[] = {
     {"RiverCampLevel5", 5, 1, 5, "/Level5", "/Level6", "/CutScene5", "/CutScene6", "/Level5Spawn",
-     "/Level5/Phase2", "/River5Outro", "/Level5/FactionWar", 14},
+     "/Level5/Phase2", "/River5Outro", nullptr, "/River5Outro", "/Level5/FactionWar", 14},
     {"RiverCampLevel6", 5, 1, 6, "/Level6", "/Level5", "/CutScene6", "/CutScene5", "/Level6Spawn",
-     "/Level6/Phase2", "/River6Outro", "/Level6/FactionWar", 17},
+     "/Level6/Phase2", "/River6Outro", nullptr, "/River6Outro", "/Level6/FactionWar", 17},
     {"OilFieldLevel1", 7, 2, 1, "/Level1", nullptr, "/CutScene1", nullptr, "/Level1Spawn",
-     "/Level1/Phase2", "/OilFieldOutro", nullptr, 15},
+     "/Level1/Phase2", "/Level1/Extract", "/Level1/Extract/EastGate", "/OilFieldOutro", nullptr,
+     15},
 };
 
 constexpr const char* kPlayerRoot = "/PlayerRig";
@@ -158,7 +162,13 @@ TEST_P(RiverCampAndOilFieldTest, EveryLevelIsFoughtPhaseByPhaseToItsResultScreen
   skipCutscene();
   ASSERT_TRUE(fightUntil(level.phase2, 60)) << "the first phase's last death starts the second";
   EXPECT_FALSE(object(level.outro).activeInHierarchy());
-  ASSERT_TRUE(fightUntil(level.outro, 120)) << "the second phase's last death starts the outro";
+  ASSERT_TRUE(fightUntil(level.won, 120)) << "the second phase's last death starts the end";
+  if (level.goal != nullptr) {
+    EXPECT_FALSE(object(level.outro).activeInHierarchy());
+    engine::shooter::placePlayer(object(kPlayerRoot), object(level.goal).transform());
+    run("frames 5\n");
+  }
+  ASSERT_TRUE(object(level.outro).activeInHierarchy());
   run(std::string("seconds 15\nexpect-active ") + level.outro + " false\nexpect-active " +
       kCompletion + " true\n");
 }
