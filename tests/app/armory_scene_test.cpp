@@ -440,10 +440,12 @@ TEST_F(ArmorySceneTest, TheMainMenuEntryHidesContinueForThatVisitOnly) {
     frames 120
     click /Canvas/Tiles/Chapter1
     frames 120
+    close-ad
     click /Canvas/LevelSelection/LevelPanelC1/Levels/Level3
     until-scene 3 10
     expect-active /Canvas/Continue true
     seconds 2
+    close-ad
     click /Canvas/NextArrow
     click /Canvas/Continue
     until-scene 4 10

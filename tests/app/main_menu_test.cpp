@@ -209,6 +209,26 @@ TEST_F(MainMenuTest, SettingsButtonAndItsDelayedCloseEachPlaceAnInterstitial) {
   EXPECT_EQ(effectName(), "sfx_popup_close");
 }
 
+TEST_F(MainMenuTest, AFullScreenAdTakesTheClicksUntilItIsClosed) {
+  run("load-scene 1\nseconds 2\nclick /Canvas/Menu/Settings\nexpect-ad interstitial");
+  std::ostringstream out;
+  std::ostringstream err;
+  ScriptRunner blocked(*host_, out, err);
+  EXPECT_EQ(blocked.run("click /Canvas/SettingsPanel/Window/Done"), ScriptRunner::kFailed);
+  EXPECT_NE(err.str().find("to reach /Canvas/SettingsPanel/Window/Done, found the full-screen "
+                           "interstitial ad (close-ad closes it) on top\n"),
+            std::string::npos)
+      << err.str();
+  run(R"(
+    expect-ad interstitial
+    expect-no-log "HandleInterstitialClosed event received"
+    close-ad
+    click /Canvas/SettingsPanel/Window/Done
+    seconds 1.1
+    expect-active /Canvas/SettingsPanel false
+  )");
+}
+
 TEST_F(MainMenuTest, EachPanelCloseButtonAnimatesThenHidesAfterItsDelay) {
   struct PanelCase {
     const char* open;
@@ -558,6 +578,7 @@ TEST_F(MainMenuTest, DamagedStoredValuesAreShownOrHandledWithoutTrouble) {
     expect-pref Audio -2
     click /Canvas/SettingsPanel/Window/Done
     seconds 1.1
+    close-ad
     click /Canvas/Counters/Gold/Add
     frames 1
     click /Canvas/InGameShop/Window/Offers/Offer0/Buy
