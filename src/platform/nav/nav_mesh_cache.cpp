@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -59,12 +58,17 @@ std::filesystem::path NavMeshCache::fileFor(std::uint64_t key) const {
 
 std::unique_ptr<NavMesh> NavMeshCache::load(std::uint64_t key) const {
   const std::filesystem::path file = fileFor(key);
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) {
     return nullptr;
   }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
+  // One read of the whole file: a mission's mesh is a few megabytes.
+  const std::streamoff size = in.tellg();
+  std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    bytes.clear();
+  }
   FileHeader header{};
   bool valid = bytes.size() >= sizeof(header);
   if (valid) {
