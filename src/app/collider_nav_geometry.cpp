@@ -5,6 +5,8 @@
 #include "platform/engine/game_object.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/terrain/terrain.h"
+#include "platform/terrain/terrain_collider.h"
 
 namespace app {
 namespace {
@@ -40,6 +42,11 @@ void collect(const engine::GameObject& object, engine::NavGeometry& geometry) {
           geometry.addMesh(toWorld, corners, indices, layer);
           break;
         }
+      }
+    } else if (auto* ground = dynamic_cast<engine::terrain::TerrainCollider*>(collider)) {
+      if (engine::terrain::Terrain* terrain = ground->terrain()) {
+        const engine::terrain::TerrainGrid& grid = terrain->grid();
+        geometry.addMesh(toWorld, grid.positions(), grid.indices(), layer);
       }
     }
   }

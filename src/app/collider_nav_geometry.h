@@ -5,9 +5,9 @@
 
 namespace app {
 
-// Feeds the navigation mesh with the static, solid colliders of a scene: boxes and primitive
-// meshes on walkable layers. Physics and navigation stay unaware of each other; the app joins
-// them here.
+// Feeds the navigation mesh with the static, solid colliders of a scene: boxes, primitive
+// meshes and terrains on walkable layers. Physics and navigation stay unaware of each other; the
+// app joins them here.
 void collectColliderGeometry(const engine::Scene& scene, engine::NavGeometry& geometry);
 
 }  // namespace app

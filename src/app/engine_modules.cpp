@@ -11,6 +11,7 @@
 #include "platform/nav/register_nav.h"
 #include "platform/physics/register_physics.h"
 #include "platform/shooter/register_shooter.h"
+#include "platform/terrain/register_terrain.h"
 
 namespace app {
 
@@ -24,6 +25,7 @@ void registerEngineModules(engine::Engine& engine) {
   engine::registerKitComponents();
   engine::physics::registerPhysicsComponents();
   engine::registerNavComponents();
+  engine::terrain::registerTerrainComponents();
   engine::shooter::registerShooterComponents();
   engine::installAnimationSystems(engine);
 }

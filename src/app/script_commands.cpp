@@ -19,6 +19,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/toggle.h"
 #include "platform/engine/ui/ui_input.h"
+#include "platform/kits/local_ad_service.h"
 
 namespace app {
 namespace {
@@ -30,6 +31,18 @@ constexpr double kTimeSlack = 1e-6;
 
 engine::Vector2 tapPoint(const GameObject& object) {
   return engine::RectTransform::frameOf(object).screenRect().center();
+}
+
+std::string adOnTop(const engine::AdScreen& ads) {
+  switch (ads.fullScreen) {
+    case engine::FullScreenAd::Interstitial:
+      return "the full-screen interstitial ad (close-ad closes it)";
+    case engine::FullScreenAd::RewardedVideo:
+      return "the full-screen rewarded video ad (close-ad closes it)";
+    case engine::FullScreenAd::None:
+      break;
+  }
+  return "the banner ad";
 }
 
 }  // namespace
@@ -75,11 +88,16 @@ W* Commands::usableControl(const std::string& path, Outcome& outcome) {
 
 Outcome Commands::reach(engine::Selectable& widget, const std::string& path, engine::Vector2& at) {
   at = tapPoint(widget.gameObject());
+  const std::string expected = "expected a tap at " + point(at) + " to reach " + path;
+  // The ads are drawn over every canvas, so a real tap there never reaches the UI.
+  const engine::AdScreen& ads = host_.services().ads().screen();
+  if (ads.covers(at)) {
+    return Outcome::fail(expected + ", found " + adOnTop(ads) + " on top");
+  }
   const engine::UiHit hit = engine::UiInput::raycast(at);
   if (hit.selectable == &widget) {
     return Outcome::pass();
   }
-  const std::string expected = "expected a tap at " + point(at) + " to reach " + path;
   if (hit.graphic == nullptr) {
     return Outcome::fail(expected + ", found nothing there that takes taps");
   }

@@ -203,12 +203,14 @@ TEST_F(CampaignScenesTest, LevelClicksGoToTheFirstMissionOrTheArmory) {
     seconds 0.5
     click /Canvas/Tiles/Chapter1
     frames 1
+    close-ad
     click /Canvas/LevelSelection/LevelPanelC1/Levels/Level4
     until-scene 3 5
   )");
   EXPECT_EQ(GameVariables::Chapter1LevelNo, 3);
   run(R"(
     seconds 2
+    close-ad
     set-pref ChapterNumber int 2
     set-pref SceneNumberChapter1 int 7
     set-pref SceneNumberChapter2 int 9
@@ -233,6 +235,7 @@ TEST_F(CampaignScenesTest, LockedEntriesShowToasts) {
     seconds 4
     click /Canvas/Tiles/Chapter1
     frames 1
+    close-ad
     click /Canvas/LevelSelection/LevelPanelC1/Levels/Level2/Lock
     frames 1
     expect-text /ToastOverlay/Toast/Text "You need To Play The Previous Levels First"
@@ -263,10 +266,13 @@ TEST_F(CampaignScenesTest, CompletingAdvancesTheProgressAndReplayingDoesNot) {
   )");
   playFromArmory();
   EXPECT_EQ(GameVariables::Chapter1LevelNo, 4) << "completing level 3 chose level 4";
+  // The completion's rewarded video comes up on the chapter screen.
   run(R"(
+    close-ad
     expect-pref SceneNumberChapter1 4
     click /Canvas/Tiles/Chapter1
     frames 1
+    close-ad
     expect-interactable /Canvas/LevelSelection/LevelPanelC1/Levels/Level5 true
     expect-active /Canvas/LevelSelection/LevelPanelC1/Levels/Level5/Lock false
     expect-active /Canvas/LevelSelection/LevelPanelC1/Levels/Level6/Lock true

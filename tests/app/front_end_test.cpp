@@ -7,12 +7,13 @@
 #include <string>
 
 #include "frontend/music_handler.h"
-#include "support/game_scene_fixture.h"
 #include "platform/engine/audio/audio_clip.h"
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/text.h"
+#include "platform/kits/local_ad_service.h"
 #include "services/ad_network_controller.h"
+#include "support/game_scene_fixture.h"
 
 namespace app {
 namespace {
@@ -82,6 +83,10 @@ TEST_F(FrontEndTest, EveryLoadingScreenStartsAtZeroPercent) {
     run("frames 1");
     EXPECT_EQ(text("/SceneTransition/LoadingScreen/LoadingText"), "20%");
     run("until-scene 1 10\nseconds 3");
+    // The exit asks for a rewarded video, which is up when one had loaded; the player closes it.
+    if (host_->services().ads().screen().fullScreen != engine::FullScreenAd::None) {
+      run("close-ad");
+    }
   }
 }
 

@@ -21,12 +21,15 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/toggle.h"
+#include "platform/engine/ui/ui_screen.h"
 #include "platform/kits/android_bridge.h"
 #include "platform/kits/app_services.h"
 #include "platform/kits/kit_settings.h"
+#include "platform/kits/local_ad_service.h"
 #include "platform/kits/share_sheet.h"
 #include "platform/kits/url_opener.h"
 #include "services/ad_network_controller.h"
@@ -207,6 +210,74 @@ TEST_F(MainMenuTest, SettingsButtonAndItsDelayedCloseEachPlaceAnInterstitial) {
   // The shown interstitial is not replaced: one load per start of the adapter.
   EXPECT_EQ(engine::Log::count("Requesting Interstitial Ad."), 1u);
   EXPECT_EQ(effectName(), "sfx_popup_close");
+}
+
+TEST_F(MainMenuTest, AFullScreenAdTakesTheClicksUntilItIsClosed) {
+  run("load-scene 1\nseconds 2\nclick /Canvas/Menu/Settings\nexpect-ad interstitial");
+  std::ostringstream out;
+  std::ostringstream err;
+  ScriptRunner blocked(*host_, out, err);
+  EXPECT_EQ(blocked.run("click /Canvas/SettingsPanel/Window/Done"), ScriptRunner::kFailed);
+  EXPECT_NE(err.str().find("to reach /Canvas/SettingsPanel/Window/Done, found the full-screen "
+                           "interstitial ad (close-ad closes it) on top\n"),
+            std::string::npos)
+      << err.str();
+  run(R"(
+    expect-ad interstitial
+    expect-no-log "HandleInterstitialClosed event received"
+    close-ad
+    click /Canvas/SettingsPanel/Window/Done
+    seconds 1.1
+    expect-active /Canvas/SettingsPanel false
+  )");
+}
+
+// A bottom banner, at the height the ad service gives it for each window, leaves the tagline at
+// the foot of the menu in sight.
+TEST_F(MainMenuTest, TheTaglineStaysClearOfABottomBanner) {
+  run("load-scene 1\nseconds 1");
+  const std::shared_ptr<engine::BannerView> banner = host_->services().ads().createBanner(
+      "test-banner", engine::AdSize::SmartBanner, engine::AdPosition::Bottom);
+  banner->loadAd({});
+  run("seconds 2");
+  const engine::GameObject* tagline = host_->scenes().findByPath("/Canvas/Version");
+  ASSERT_NE(tagline, nullptr);
+  for (const auto& [width, height] :
+       {std::pair{1280, 720}, {1280, 800}, {800, 600}, {1920, 1080}, {600, 850}, {1500, 500}}) {
+    engine::UiScreen::setSize(width, height);
+    run("frames 1");
+    const engine::Rect ad = host_->services().ads().screen().bannerRect;
+    ASSERT_GT(ad.height, 0) << width << "x" << height;
+    EXPECT_GE(engine::RectTransform::frameOf(*tagline).screenRect().yMin(), ad.yMax())
+        << width << "x" << height;
+  }
+  engine::UiScreen::setSize(engine::UiScreen::kDefaultWidth, engine::UiScreen::kDefaultHeight);
+}
+
+// A modal dialog dims the whole menu behind it, and its window hides what lies under it.
+TEST_F(MainMenuTest, EveryDialogDimsTheMenuAndHasAnOpaqueWindow) {
+  run("load-scene 1\nseconds 1");
+  const auto shownAlpha = [](const engine::Image& image) {
+    return image.color().a * (image.sprite() != nullptr ? image.sprite()->color.a : 1.0f);
+  };
+  for (const char* dialog :
+       {"SettingsPanel", "ExitPanel", "ShopPanel", "InGameShop", "RateUsPanel", "Warning"}) {
+    SCOPED_TRACE(dialog);
+    engine::GameObject* panel = host_->scenes().findByPath(std::string("/Canvas/") + dialog);
+    ASSERT_NE(panel, nullptr);
+    panel->setActive(true);
+    run("frames 20");
+    const engine::GameObject* dim = host_->scenes().findByPath(panel->path() + "/Dim");
+    const engine::GameObject* window = host_->scenes().findByPath(panel->path() + "/Window");
+    ASSERT_NE(dim, nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(engine::RectTransform::frameOf(*dim).screenRect(),
+              engine::Rect(0, 0, static_cast<float>(engine::UiScreen::width()),
+                           static_cast<float>(engine::UiScreen::height())));
+    EXPECT_GE(shownAlpha(*dim->getComponent<engine::Image>()), 0.5f);
+    EXPECT_EQ(shownAlpha(*window->getComponent<engine::Image>()), 1.0f);
+    panel->setActive(false);
+  }
 }
 
 TEST_F(MainMenuTest, EachPanelCloseButtonAnimatesThenHidesAfterItsDelay) {
@@ -558,6 +629,7 @@ TEST_F(MainMenuTest, DamagedStoredValuesAreShownOrHandledWithoutTrouble) {
     expect-pref Audio -2
     click /Canvas/SettingsPanel/Window/Done
     seconds 1.1
+    close-ad
     click /Canvas/Counters/Gold/Add
     frames 1
     click /Canvas/InGameShop/Window/Offers/Offer0/Buy

@@ -24,6 +24,11 @@ struct AdScreen {
   // Unscaled seconds until a rewarded video has been watched to its end; 0 once it has.
   float secondsLeft = 0;
   bool closeButton = false;
+
+  // True where a tap lands on an ad rather than on the UI beneath.
+  bool covers(Vector2 screenPoint) const {
+    return fullScreen != FullScreenAd::None || (bannerVisible && bannerRect.contains(screenPoint));
+  }
 };
 
 // The advertising service without a network: loads answer after a set delay with an ad or with a

@@ -90,12 +90,7 @@ bool AdOverlay::cancel() {
 }
 
 bool AdOverlay::capturesAt(Vector2 screenPoint) const {
-  if (service_ == nullptr) {
-    return false;
-  }
-  const AdScreen& screen = service_->screen();
-  return screen.fullScreen != FullScreenAd::None ||
-         (screen.bannerVisible && screen.bannerRect.contains(screenPoint));
+  return service_ != nullptr && service_->screen().covers(screenPoint);
 }
 
 void AdOverlay::tapAt(Vector2 screenPoint) {

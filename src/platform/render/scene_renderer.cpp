@@ -12,6 +12,7 @@
 #include "platform/engine/graphics/material.h"
 #include "platform/engine/graphics/outline_effect.h"
 #include "platform/render/primitive_mesh.h"
+#include "platform/terrain/terrain.h"
 
 namespace engine::render {
 namespace {
@@ -20,6 +21,7 @@ constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
@@ -28,7 +30,9 @@ uniform float uExtrude;
 uniform vec2 uViewport;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
+  vColor = aColor;
   vec4 world = uModel * vec4(aPosition, 1.0);
   vNormal = normalize(uNormalMatrix * aNormal);
   vUv = aUv * uUvScale;
@@ -50,6 +54,7 @@ void main() {
 constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColor;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform int uTextured;
@@ -59,7 +64,7 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
-  vec4 base = uColor;
+  vec4 base = uColor * vColor;
   if (uTextured != 0) {
     base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
   }
@@ -311,6 +316,7 @@ void SceneRenderer::draw(RenderTarget& frame) {
   }
   const Camera* main = Camera::main();
   drawImmediate(main != nullptr ? main : (cameras_.empty() ? nullptr : cameras_.back()));
+  terrains_.keepOnly(terrain::Terrain::all());
   grade(frame);
 }
 
@@ -349,6 +355,11 @@ void SceneRenderer::drawCamera(const Camera& camera) {
       continue;
     }
     drawMesh(*renderer, color, true);
+  }
+  for (terrain::Terrain* terrain : terrain::Terrain::all()) {
+    if (camera.drawsLayer(terrain->gameObject().layer())) {
+      drawTerrain(*terrain);
+    }
   }
   if (!transparent_.empty()) {
     // Farthest first, blended over what is behind, without hiding one another.
@@ -407,11 +418,13 @@ void SceneRenderer::beginMeshes(const Matrix4x4& viewProjection) {
   // which turns outward-facing triangles clockwise on screen.
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
+  // Shapes without vertex colours draw in their material's colour alone.
+  glVertexAttrib4f(3, 1, 1, 1, 1);
 }
 
-void SceneRenderer::drawMesh(const MeshRenderer& renderer, Color color, bool lit) {
+void SceneRenderer::setModel(const Transform& transform) {
   const MeshUniforms& u = meshUniforms_;
-  const Matrix4x4 model = renderer.transform().localToWorldMatrix();
+  const Matrix4x4 model = transform.localToWorldMatrix();
   const Matrix4x4 inverse = model.inverse();
   // The inverse transpose keeps normals at right angles to surfaces under uneven scale.
   float normalMatrix[9];
@@ -422,6 +435,23 @@ void SceneRenderer::drawMesh(const MeshRenderer& renderer, Color color, bool lit
   }
   Shader::set(u.model, model);
   glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normalMatrix);
+}
+
+void SceneRenderer::drawTerrain(terrain::Terrain& terrain) {
+  const MeshUniforms& u = meshUniforms_;
+  setModel(terrain.transform());
+  Shader::set(u.color, Color::white());
+  Shader::set(u.lit, 1);
+  Shader::set(u.textured, 0);
+  Shader::set(u.uvScale, Vector2{1, 1});
+  const TerrainMeshes::Mesh& mesh = terrains_.get(terrain);
+  glBindVertexArray(mesh.vao);
+  glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+}
+
+void SceneRenderer::drawMesh(const MeshRenderer& renderer, Color color, bool lit) {
+  const MeshUniforms& u = meshUniforms_;
+  setModel(renderer.transform());
   Shader::set(u.color, color);
   Shader::set(u.lit, lit ? 1 : 0);
   const MaterialRef& material = renderer.material();

@@ -9,11 +9,13 @@
 #include "platform/engine/math/matrix.h"
 #include "platform/render/gl.h"
 #include "platform/render/shader.h"
+#include "platform/render/terrain_meshes.h"
 #include "platform/render/texture_cache.h"
 
 namespace engine {
 class Camera;
 class GameObject;
+class Transform;
 struct ImmediateBatch;
 }  // namespace engine
 
@@ -45,9 +47,9 @@ class RenderTarget {
 };
 
 // Draws the 3D view: every enabled camera in depth order with the scene's mesh renderers lit by
-// the main light and the ambient light, outlines for the cameras that have an outline effect,
-// then what post-render callbacks drew in immediate mode. The picture is then graded (the
-// saturation of the active colour grading) into the frame that the UI is drawn over.
+// the main light and the ambient light, then the terrains, outlines for the cameras that have an
+// outline effect, then what post-render callbacks drew in immediate mode. The picture is then
+// graded (the saturation of the active colour grading) into the frame that the UI is drawn over.
 class SceneRenderer {
  public:
   SceneRenderer() = default;
@@ -80,7 +82,9 @@ class SceneRenderer {
   void drawCamera(const Camera& camera);
   void drawSky(const Camera& camera, const Matrix4x4& viewProjection);
   void beginMeshes(const Matrix4x4& viewProjection);
+  void setModel(const Transform& transform);
   void drawMesh(const MeshRenderer& renderer, Color color, bool lit);
+  void drawTerrain(terrain::Terrain& terrain);
   void drawOutlines(const Camera& camera, const Matrix4x4& viewProjection);
   void drawImmediate(const Camera* camera);
   void grade(RenderTarget& frame);
@@ -102,6 +106,7 @@ class SceneRenderer {
   GLuint immediateVao_ = 0;
   GLuint immediateBuffer_ = 0;
   TextureCache textures_;
+  TerrainMeshes terrains_;
   std::vector<const Camera*> cameras_;
   std::vector<Transparent> transparent_;
   std::vector<MeshRenderer*> outlined_;

@@ -1,0 +1,89 @@
+#include "app/collider_nav_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene.h"
+#include "platform/nav/nav_system.h"
+#include "platform/terrain/terrain.h"
+#include "platform/terrain/terrain_collider.h"
+#include "support/temp_dir.h"
+
+namespace app {
+namespace {
+
+float flatLength(const engine::NavMeshPath& path) {
+  float length = 0;
+  for (std::size_t i = 1; i < path.corners.size(); ++i) {
+    length += std::hypot(path.corners[i].x - path.corners[i - 1].x,
+                         path.corners[i].z - path.corners[i - 1].z);
+  }
+  return length;
+}
+
+// A 100 x 60 m terrain with one round hill in the middle, fed to navigation by the static
+// colliders, as the game's scenes are.
+class TerrainNavigationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::setEcho(false);
+    engine::NavSettings settings;
+    settings.cacheDir = cache_.path();
+    nav_ = engine::installNavigation(engine_, settings);
+    nav_->addGeometryProvider(collectColliderGeometry);
+    engine_.scenes().replaceWithEmpty("Hills");
+  }
+
+  engine::terrain::Terrain& hill(float radius, float height) {
+    engine::GameObject& ground = engine_.scenes().activeScene().createRoot("Ground");
+    auto& terrain = ground.addComponent<engine::terrain::Terrain>();
+    terrain.size = {100, 60};
+    terrain.cellSize = 1;
+    terrain.hills = {{{0, 0}, radius, height}};
+    ground.addComponent<engine::terrain::TerrainCollider>();
+    nav_->rebuild();
+    return terrain;
+  }
+
+  support::TempDir cache_;
+  engine::Engine engine_;
+  std::unique_ptr<engine::NavSystem> nav_;
+};
+
+TEST_F(TerrainNavigationTest, APathGoesStraightOverAGentleHill) {
+  engine::terrain::Terrain& terrain = hill(25, 8);
+  ASSERT_NE(nav_->mesh(), nullptr);
+  engine::NavMeshPath path;
+  ASSERT_TRUE(nav_->mesh()->calculatePath({-40, 0, 0}, {40, 0, 0}, path));
+  EXPECT_EQ(path.status, engine::NavPathStatus::Complete);
+  EXPECT_LT(flatLength(path), 81);
+  // The top of the hill is on the mesh, at the ground's height.
+  const auto top = nav_->mesh()->samplePosition({0, 8, 0}, 1);
+  ASSERT_TRUE(top.has_value());
+  EXPECT_NEAR(top->y, terrain.heightAt({0, 0, 0}), 0.3f);
+}
+
+TEST_F(TerrainNavigationTest, APathGoesAroundAHillTooSteepToClimb) {
+  hill(12, 30);
+  ASSERT_NE(nav_->mesh(), nullptr);
+  engine::NavMeshPath path;
+  ASSERT_TRUE(nav_->mesh()->calculatePath({-40, 0, 0}, {40, 0, 0}, path));
+  EXPECT_EQ(path.status, engine::NavPathStatus::Complete);
+  // It keeps to the foot of the hill, where the slope eases below the agents' limit.
+  EXPECT_GT(flatLength(path), 82);
+  float widest = 0;
+  for (const engine::Vector3& corner : path.corners) {
+    widest = std::max(widest, std::abs(corner.z));
+    EXPECT_LT(corner.y, 2);
+  }
+  EXPECT_GT(widest, 10);
+}
+
+}  // namespace
+}  // namespace app
