@@ -251,9 +251,13 @@ TEST_F(MissionCoreTest, DeathShowsTheFailedScreenTheSoldiersHoldFireAndItsButton
     ASSERT_NE(avatar, nullptr);
     EXPECT_LT(avatar->hitPoints, avatar->maximumHitPoints);
     kill("/Mission/PlayerRig/Player");
+    // The report comes once the player has fallen.
     run("frames 1\n"
         "expect-active /Mission/Screens/DeathScreen true\n"
         "expect-active /Mission/UiMain/TouchControls false\n"
+        "expect-active /Mission/Screens/DeathScreen/Failed false\n"
+        "seconds 1.6\n"
+        "expect-active /Mission/Screens/DeathScreen/Failed true\n"
         "expect-text /Mission/Screens/DeathScreen/Failed/Window/Total/Value \"Failed\"\n"
         "expect-text /Mission/Screens/DeathScreen/Failed/Window/Kills/Coins \"0\"\n"
         "expect-field /Mission/Screens/DeathScreen/Failed/Window/Accuracy/Bar Slider.value 50\n");
@@ -332,7 +336,9 @@ TEST_F(MissionCoreTest, ALastCutsceneEndsInTheCompletionDialogue) {
   EXPECT_NEAR(at.z, -20, 1e-3);
 }
 
+// A tap on the kit, the V key (or the D-pad) for the vision.
 TEST_F(MissionCoreTest, TheHudsAidsSpendTheStoredKitsAndVisionCharges) {
+  run("set-pref HealthKit int 2\n");
   enter(5, 1);
   // Escape skips the cutscene once its skip button shows.
   run("seconds 1.2\nexpect-active /Mission/Screens/Cutscene/Skip true\n"
@@ -340,16 +346,17 @@ TEST_F(MissionCoreTest, TheHudsAidsSpendTheStoredKitsAndVisionCharges) {
       "expect-active /Mission/Screens/Cutscene/Skip false\nexpect-log \"Or Kitna Dabao Gay\"\n"
       "seconds 3.2\n"
       "expect-active /Level0/Intro false\n"
-      "expect-text /Mission/UiMain/HUD/HealthKits/Count \"1\"\n");
+      "expect-text /Mission/UiMain/HUD/HealthKits/Count \"2\"\n");
   engine::shooter::DamageInfo hit;
   hit.amount = 70;
-  component<PlayerAvatar>("/Mission/PlayerRig/Player")->ApplyDamage(hit);
+  auto* avatar = component<PlayerAvatar>("/Mission/PlayerRig/Player");
+  avatar->ApplyDamage(hit);
   run("click /Mission/UiMain/HUD/HealthKits\n"
       "expect-field /Mission/PlayerRig/Player PlayerAvatar.hitPoints 55\n"
-      "expect-text /Mission/UiMain/HUD/HealthKits/Count \"0\"\n"
-      "expect-pref HealthKit 0\n"
+      "expect-text /Mission/UiMain/HUD/HealthKits/Count \"1\"\n"
+      "expect-pref HealthKit 1\n"
       "expect-field /Mission/PostProcess ColorGrading.saturation 1\n"
-      "click /Mission/UiMain/HUD/Vision\nframes 2\n"
+      "hold \"Eagle Vision\" on\nframes 1\nhold \"Eagle Vision\" off\nframes 1\n"
       "expect-pref Vission 1\n"
       "expect-text /Mission/UiMain/HUD/Vision/Badge/Count \"1\"\n"
       "expect-active /Mission/UiMain/HUD/Vision/Badge false\n"
@@ -357,6 +364,13 @@ TEST_F(MissionCoreTest, TheHudsAidsSpendTheStoredKitsAndVisionCharges) {
       "frames 200\n"
       "expect-interactable /Mission/UiMain/HUD/Vision true\n"
       "expect-active /Mission/UiMain/HUD/Vision/Badge true\n");
+  // The keys reach no further than a finger: not under the pause panel, not after death.
+  const std::string pressKit =
+      "hold \"Health Kit\" on\nframes 1\nhold \"Health Kit\" off\nframes 1\n";
+  run("click /Mission/UiMain/HUD/PauseButton\nframes 1\n" + pressKit +
+      "expect-pref HealthKit 1\nclick /Mission/UiMain/HUD/PausePanel/Window/Resume\n");
+  kill("/Mission/PlayerRig/Player");
+  run("frames 1\n" + pressKit + "expect-pref HealthKit 1\n");
 }
 
 }  // namespace
