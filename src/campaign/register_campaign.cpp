@@ -14,6 +14,7 @@
 #include "campaign/level_handler.h"
 #include "campaign/level_selection_panel.h"
 #include "campaign/loading_slider.h"
+#include "campaign/mission_objective.h"
 #include "campaign/mob_ui_handler.h"
 #include "campaign/next_level.h"
 #include "campaign/screen_fade_control.h"
@@ -37,7 +38,7 @@ void registerCampaignComponents() {
            MobUiHandler, TextWriter, UI_Assistant, LevelCompletion, EnemeyCounter, LevelHandler,
            TimelineManager, SkipCutScene, skipBtn, EnableXHairForNoTLScene, DisableTouchPanels,
            Tips, CharacterMovementAnim, TimeLineScript, WheelSpinner, EnableGirlSccript, TestIt,
-           enableDoctor, disableWall, FollowVorel, ScreenFadeControl>();
+           enableDoctor, disableWall, FollowVorel, ScreenFadeControl, MissionObjective>();
 }
 
 }  // namespace game

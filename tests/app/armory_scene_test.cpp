@@ -20,6 +20,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_file/prefab_library.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/slider.h"
 #include "state/game_variables.h"
 #include "support/game_scene_fixture.h"
@@ -187,6 +188,35 @@ TEST_F(ArmorySceneTest, CoinsOneBelowAGunsPriceWarnUntilTheWarningIsClosed) {
     expect-text /Canvas/PriceTag/Price "2000"
     expect-interactable /Canvas/Buy true
   )");
+}
+
+// The notice comes up over the open confirmation: its box hides the confirmation's whole box,
+// so that one dialog shows, not one peeking out from under the other.
+TEST_F(ArmorySceneTest, TheNoticeHidesTheConfirmationItOpensOver) {
+  run(std::string(kFirstRun) + R"(
+    set-pref Coins int 10
+    load-scene 3
+    click /Canvas/NextArrow
+    click /Canvas/NextArrow
+    click /Canvas/Buy
+    seconds 0.5
+    click /Canvas/PurchasePanel/Box/Confirm
+    seconds 0.5
+    expect-active /Canvas/WarningDialog true
+    expect-active /Canvas/PurchasePanel true
+  )");
+  const auto box = [this](const char* path) {
+    const engine::GameObject* object = host_->scenes().findByPath(path);
+    EXPECT_NE(object, nullptr) << path;
+    return object != nullptr ? engine::RectTransform::frameOf(*object).screenRect()
+                             : engine::Rect{};
+  };
+  const engine::Rect notice = box("/Canvas/WarningDialog/Box");
+  const engine::Rect confirmation = box("/Canvas/PurchasePanel/Box");
+  EXPECT_LE(notice.xMin(), confirmation.xMin());
+  EXPECT_LE(notice.yMin(), confirmation.yMin());
+  EXPECT_GE(notice.xMax(), confirmation.xMax());
+  EXPECT_GE(notice.yMax(), confirmation.yMax());
 }
 
 TEST_F(ArmorySceneTest, TheFourthGrenadeIsTheLastTheButtonOffers) {

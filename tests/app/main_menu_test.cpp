@@ -21,12 +21,15 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/toggle.h"
+#include "platform/engine/ui/ui_screen.h"
 #include "platform/kits/android_bridge.h"
 #include "platform/kits/app_services.h"
 #include "platform/kits/kit_settings.h"
+#include "platform/kits/local_ad_service.h"
 #include "platform/kits/share_sheet.h"
 #include "platform/kits/url_opener.h"
 #include "services/ad_network_controller.h"
@@ -227,6 +230,54 @@ TEST_F(MainMenuTest, AFullScreenAdTakesTheClicksUntilItIsClosed) {
     seconds 1.1
     expect-active /Canvas/SettingsPanel false
   )");
+}
+
+// A bottom banner, at the height the ad service gives it for each window, leaves the tagline at
+// the foot of the menu in sight.
+TEST_F(MainMenuTest, TheTaglineStaysClearOfABottomBanner) {
+  run("load-scene 1\nseconds 1");
+  const std::shared_ptr<engine::BannerView> banner = host_->services().ads().createBanner(
+      "test-banner", engine::AdSize::SmartBanner, engine::AdPosition::Bottom);
+  banner->loadAd({});
+  run("seconds 2");
+  const engine::GameObject* tagline = host_->scenes().findByPath("/Canvas/Version");
+  ASSERT_NE(tagline, nullptr);
+  for (const auto& [width, height] :
+       {std::pair{1280, 720}, {1280, 800}, {800, 600}, {1920, 1080}, {600, 850}, {1500, 500}}) {
+    engine::UiScreen::setSize(width, height);
+    run("frames 1");
+    const engine::Rect ad = host_->services().ads().screen().bannerRect;
+    ASSERT_GT(ad.height, 0) << width << "x" << height;
+    EXPECT_GE(engine::RectTransform::frameOf(*tagline).screenRect().yMin(), ad.yMax())
+        << width << "x" << height;
+  }
+  engine::UiScreen::setSize(engine::UiScreen::kDefaultWidth, engine::UiScreen::kDefaultHeight);
+}
+
+// A modal dialog dims the whole menu behind it, and its window hides what lies under it.
+TEST_F(MainMenuTest, EveryDialogDimsTheMenuAndHasAnOpaqueWindow) {
+  run("load-scene 1\nseconds 1");
+  const auto shownAlpha = [](const engine::Image& image) {
+    return image.color().a * (image.sprite() != nullptr ? image.sprite()->color.a : 1.0f);
+  };
+  for (const char* dialog :
+       {"SettingsPanel", "ExitPanel", "ShopPanel", "InGameShop", "RateUsPanel", "Warning"}) {
+    SCOPED_TRACE(dialog);
+    engine::GameObject* panel = host_->scenes().findByPath(std::string("/Canvas/") + dialog);
+    ASSERT_NE(panel, nullptr);
+    panel->setActive(true);
+    run("frames 20");
+    const engine::GameObject* dim = host_->scenes().findByPath(panel->path() + "/Dim");
+    const engine::GameObject* window = host_->scenes().findByPath(panel->path() + "/Window");
+    ASSERT_NE(dim, nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(engine::RectTransform::frameOf(*dim).screenRect(),
+              engine::Rect(0, 0, static_cast<float>(engine::UiScreen::width()),
+                           static_cast<float>(engine::UiScreen::height())));
+    EXPECT_GE(shownAlpha(*dim->getComponent<engine::Image>()), 0.5f);
+    EXPECT_EQ(shownAlpha(*window->getComponent<engine::Image>()), 1.0f);
+    panel->setActive(false);
+  }
 }
 
 TEST_F(MainMenuTest, EachPanelCloseButtonAnimatesThenHidesAfterItsDelay) {

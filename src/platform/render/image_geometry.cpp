@@ -10,6 +10,8 @@ namespace {
 
 constexpr int kEllipseSegments = 48;
 constexpr int kCornerSegments = 8;
+// Squared pixels under which two corners of a shape count as one.
+constexpr float kSamePoint = 1e-6f;
 
 Vector2 direction(float degrees) {
   const float radians = degrees * Mathf::Deg2Rad;
@@ -59,12 +61,20 @@ void ImageGeometry::shape(const Rect& rect, const Sprite* sprite) {
                              {rect.xMax() - radius, rect.yMax() - radius},
                              {rect.xMin() + radius, rect.yMax() - radius},
                              {rect.xMin() + radius, rect.yMin() + radius}};
+  // Where the radius is half the side, neighbouring corners meet in one point: it is kept once,
+  // since a repeated corner gives the draw list's smoothed edge a zero-length side.
   for (int c = 0; c < 4; ++c) {
     const float start = -90.0f + 90.0f * static_cast<float>(c);
     for (int i = 0; i <= kCornerSegments; ++i) {
-      out.push_back(corners[c] +
-                    direction(start + 90.0f * static_cast<float>(i) / kCornerSegments) * radius);
+      const Vector2 p =
+          corners[c] + direction(start + 90.0f * static_cast<float>(i) / kCornerSegments) * radius;
+      if (out.empty() || (p - out.back()).sqrMagnitude() > kSamePoint) {
+        out.push_back(p);
+      }
     }
+  }
+  if (out.size() > 1 && (out.front() - out.back()).sqrMagnitude() <= kSamePoint) {
+    out.pop_back();
   }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/engine/input/ui_pointer.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/outline.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/selectable.h"
 #include "platform/engine/ui/text.h"
@@ -185,6 +186,23 @@ void UiRenderer::drawText(const Text& text, const LayoutFrame& frame, Color tint
                  toList({rect.xMin(), rect.yMax()}), toList({rect.xMax(), rect.yMin()}),
                  text.alignment(), text.wrap());
   const char* plain = layout_.plain().data();
+  if (const Outline* outline = text.gameObject().getComponent<Outline>();
+      outline != nullptr && outline->enabled()) {
+    const Color rim = multiply(outline->effectColor(), tint);
+    const Vector2 d = outline->effectDistance() * std::abs(frame.scale.y);
+    for (const ImVec2 offset :
+         {ImVec2(d.x, d.y), ImVec2(-d.x, d.y), ImVec2(d.x, -d.y), ImVec2(-d.x, -d.y)}) {
+      for (const PlacedText& piece : layout_.pieces()) {
+        const float alpha = rim.a * piece.color.a;
+        if (alpha <= 0) {
+          continue;
+        }
+        list_->AddText(
+            &font, size, ImVec2(piece.position.x + offset.x, piece.position.y + offset.y),
+            toImColor({rim.r, rim.g, rim.b, alpha}), plain + piece.begin, plain + piece.end);
+      }
+    }
+  }
   for (const PlacedText& piece : layout_.pieces()) {
     if (piece.color.a <= 0) {
       continue;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::render {
@@ -127,6 +128,24 @@ TEST(ImageShapeTest, ShapesStayInsideTheirRect) {
   EXPECT_NEAR(coveredArea(geometry), 10000 - 4 * 625 * (1 - 3.14159f / 4), 20);
   EXPECT_FALSE(covers(geometry, {2, 2}));
   EXPECT_TRUE(covers(geometry, {50, 2}));
+}
+
+// A bar rounded to half its height (a progress bar's back): the corners that meet are one point,
+// since a repeated one gives the smoothed edge a zero-length side that shows as stray dashes.
+TEST(ImageShapeTest, ARoundedBarHasNoRepeatedCorner) {
+  ImageGeometry geometry;
+  const Sprite bar{"b", SpriteKind::Shape, Color::white(), {}, SpriteShape::Rounded, 0.5f};
+  for (const Rect& rect : {Rect(340, 120, 600, 22), Rect(0, 0, 22, 600), Rect(0, 0, 40, 40)}) {
+    geometry.shape(rect, &bar);
+    const Polygon& outline = geometry.pieces().front();
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+      const Vector2 gap = outline[(i + 1) % outline.size()] - outline[i];
+      EXPECT_GT(gap.sqrMagnitude(), 1e-3f) << "corner " << i << " of " << outline.size();
+    }
+    const float r = std::min(rect.width, rect.height) / 2;
+    EXPECT_NEAR(coveredArea(geometry), rect.width * rect.height - 4 * r * r * (1 - 3.14159f / 4),
+                rect.width * rect.height * 0.01f);
+  }
 }
 
 TEST(ImageShapeTest, PicturesKeepTheirAspectWhenAsked) {

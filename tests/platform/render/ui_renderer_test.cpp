@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -13,6 +15,7 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/outline.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/ui_screen.h"
@@ -140,6 +143,43 @@ TEST_F(UiRendererTest, TextsDrawInTheirRichColours) {
   ASSERT_EQ(list.VtxBuffer.Size, 8);
   EXPECT_EQ(list.VtxBuffer[0].col, toImColor(Text::kDefaultColor));
   EXPECT_EQ(list.VtxBuffer[4].col, toImColor(Color::green()));
+  ImGui::EndFrame();
+}
+
+// An outlined text is drawn four times in the rim's colour, moved to each diagonal, under its
+// own glyphs; a clear stretch gets no rim either.
+TEST_F(UiRendererTest, AnOutlinedTextHasARimUnderItsGlyphs) {
+  Canvas& c = canvas("Canvas", 0);
+  GameObject& label = c.gameObject().addChild("Label");
+  label.addComponent<RectTransform>().setSizeDelta({400, 100});
+  Text& text = label.addComponent<Text>();
+  text.setText("A<color=#00000000>hidden</color>");
+  text.setFontSize(30);
+  text.setColor(Color::red());
+  Outline& outline = label.addComponent<Outline>();
+  outline.setEffectColor(Color::white());
+  outline.setEffectDistance({-2, 3});
+
+  ImGui::NewFrame();
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  renderer_.draw(list, 720, nullptr, nullptr);
+  ASSERT_EQ(list.VtxBuffer.Size, 5 * 4);
+  const ImVec2 glyph = list.VtxBuffer[16].pos;
+  EXPECT_EQ(list.VtxBuffer[16].col, toImColor(Color::red()));
+  std::vector<std::pair<float, float>> offsets;
+  for (int copy = 0; copy < 4; ++copy) {
+    const ImDrawVert& corner = list.VtxBuffer[copy * 4];
+    EXPECT_EQ(corner.col, toImColor(Color::white()));
+    offsets.emplace_back(corner.pos.x - glyph.x, corner.pos.y - glyph.y);
+  }
+  std::sort(offsets.begin(), offsets.end());
+  EXPECT_EQ(offsets, (std::vector<std::pair<float, float>>{{-2, -3}, {-2, 3}, {2, -3}, {2, 3}}));
+  ImGui::EndFrame();
+
+  outline.setEnabled(false);
+  ImGui::NewFrame();
+  renderer_.draw(*ImGui::GetBackgroundDrawList(), 720, nullptr, nullptr);
+  EXPECT_EQ(ImGui::GetBackgroundDrawList()->VtxBuffer.Size, 4);
   ImGui::EndFrame();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/navigation_scope.h"
+#include "platform/engine/ui/outline.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
@@ -15,7 +16,8 @@ namespace engine {
 
 void registerUiComponents() {
   ComponentRegistry::instance()
-      .add<Canvas, NavigationScope, RectTransform, Graphic, Text, Image, Button, Slider, Toggle>();
+      .add<Canvas, NavigationScope, RectTransform, Graphic, Text, Image, Button, Slider, Toggle,
+           Outline>();
 }
 
 }  // namespace engine
