@@ -207,6 +207,12 @@ TEST_F(MissionCoreTest, PauseFreezesTheFightAndRestartPlaysTheSameLevelAfresh) {
   run("click /Mission/UiMain/HUD/PausePanel/Window/Resume\n"
       "expect-active /Mission/UiMain/HUD/PausePanel false\n");
   EXPECT_EQ(engine::Time::timeScale(), 1);
+  // Escape or the controller's B does the same.
+  run("hold Cancel on\nframes 1\nhold Cancel off\nframes 1\n"
+      "expect-active /Mission/UiMain/HUD/PausePanel true\n"
+      "hold Cancel on\nframes 1\nhold Cancel off\nframes 1\n"
+      "expect-active /Mission/UiMain/HUD/PausePanel false\n");
+  EXPECT_EQ(engine::Time::timeScale(), 1);
   run("click /Mission/UiMain/HUD/PauseButton\nframes 1\n"
       "click /Mission/UiMain/HUD/PausePanel/Window/Restart\n"
       "seconds 4\n"
@@ -324,6 +330,33 @@ TEST_F(MissionCoreTest, ALastCutsceneEndsInTheCompletionDialogue) {
   const engine::Vector3 at = playerAt();
   EXPECT_NEAR(at.x, 0, 1e-3);
   EXPECT_NEAR(at.z, -20, 1e-3);
+}
+
+TEST_F(MissionCoreTest, TheHudsAidsSpendTheStoredKitsAndVisionCharges) {
+  enter(5, 1);
+  // Escape skips the cutscene once its skip button shows.
+  run("seconds 1.2\nexpect-active /Mission/Screens/Cutscene/Skip true\n"
+      "hold Cancel on\nframes 1\nhold Cancel off\n"
+      "expect-active /Mission/Screens/Cutscene/Skip false\nexpect-log \"Or Kitna Dabao Gay\"\n"
+      "seconds 3.2\n"
+      "expect-active /Level0/Intro false\n"
+      "expect-text /Mission/UiMain/HUD/HealthKits/Count \"1\"\n");
+  engine::shooter::DamageInfo hit;
+  hit.amount = 70;
+  component<PlayerAvatar>("/Mission/PlayerRig/Player")->ApplyDamage(hit);
+  run("click /Mission/UiMain/HUD/HealthKits\n"
+      "expect-field /Mission/PlayerRig/Player PlayerAvatar.hitPoints 55\n"
+      "expect-text /Mission/UiMain/HUD/HealthKits/Count \"0\"\n"
+      "expect-pref HealthKit 0\n"
+      "expect-field /Mission/PostProcess ColorGrading.saturation 1\n"
+      "click /Mission/UiMain/HUD/Vision\nframes 2\n"
+      "expect-pref Vission 1\n"
+      "expect-text /Mission/UiMain/HUD/Vision/Badge/Count \"1\"\n"
+      "expect-active /Mission/UiMain/HUD/Vision/Badge false\n"
+      "expect-interactable /Mission/UiMain/HUD/Vision false\n"
+      "frames 200\n"
+      "expect-interactable /Mission/UiMain/HUD/Vision true\n"
+      "expect-active /Mission/UiMain/HUD/Vision/Badge true\n");
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ constexpr int kKinematicGroup = 4;
 constexpr int kTriggerGroup = 8;
 constexpr int kAllGroups = kStaticGroup | kDynamicGroup | kKinematicGroup | kTriggerGroup;
 
+constexpr std::size_t kSharedHits = 64;
+
 // Sweeps ignore surfaces the shape moves along or away from.
 constexpr float kGrazing = -1e-3f;
 
@@ -326,6 +328,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_un
   // Static colliders get new bounds when they move, not every step.
   impl_->world.setForceUpdateAllAabbs(false);
   impl_->world.setGravity(btVector3(0, -9.81f, 0));
+  // Room for a line of fire through a crowd, so that shots do not grow it mid-fight.
+  hits_.reserve(kSharedHits);
   engine_.addSystem(FrameStage::Physics, SystemOrder::PhysicsStep, *this);
 }
 
