@@ -328,7 +328,7 @@ TEST_F(CampaignScenesTest, PauseRestartReloadsTheSameMissionScene) {
 }
 
 TEST_F(CampaignScenesTest, LoadingTextCountsUpWhileTheLoadingScreenIsUp) {
-  run("load-scene 5\nclick /Canvas/Home\n");
+  run("load-scene 5\ncall /Mission/Systems GameManager.Home\n");
   const engine::GameObject& screen = object("/SceneTransition/LoadingScreen");
   const engine::Text& text = component<engine::Text>("/SceneTransition/LoadingScreen/LoadingText");
   const engine::SceneTransition& transition = engine::SceneTransition::instance();
