@@ -103,7 +103,7 @@ vec3 pattern(vec3 base, vec3 n, vec3 p, float kind, float size) {
   float fine = noise(p * 0.23 + vec3(0.5), n);
   vec3 color = base * (0.88 + 0.2 * broad + 0.1 * fine);
   float up = smoothstep(0.55, 0.9, n.y);
-  color = mix(color, color * vec3(1.07, 1.03, 0.86), up * smoothstep(0.5, 0.75, broad));
+  color = mix(color, color * vec3(1.04, 1.02, 0.92), up * smoothstep(0.5, 0.75, broad));
   if (kind > 1.5) {
     return color;
   }
@@ -114,7 +114,7 @@ vec3 pattern(vec3 base, vec3 n, vec3 p, float kind, float size) {
     float x = fract(q.x / 1.2 + row * 0.5);
     float y = fract(q.y / 0.6);
     float joint = min(min(x, 1.0 - x) * 1.2, min(y, 1.0 - y) * 0.6);
-    color *= 1.0 - upright * 0.16 * (1.0 - smoothstep(0.012, 0.03, joint));
+    color *= 1.0 - upright * 0.12 * (1.0 - smoothstep(0.012, 0.03, joint));
   }
   float value = max(base.r, max(base.g, base.b));
   float chroma = value - min(base.r, min(base.g, base.b));
