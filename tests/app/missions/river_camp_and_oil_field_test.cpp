@@ -17,6 +17,7 @@
 #include "platform/shooter/player_placement.h"
 #include "platform/shooter/soldier_state.h"
 #include "platform/shooter/weapon_rack.h"
+#include "platform/shooter/weapon_unit.h"
 #include "state/game_variables.h"
 #include "support/case_name.h"
 #include "support/game_scene_fixture.h"
@@ -278,6 +279,27 @@ TEST_F(RiverCampAndOilFieldTest, AReplayedLevelStartsItsWarWhenTheCutsceneEnds) 
     skipCutscene();
     EXPECT_TRUE(active(c.war));
   }
+}
+
+// Ammunition is scarce: a crate on the way lays out clips for the carried guns only, and a clip
+// walked over tops up that gun's reserve.
+TEST_F(RiverCampAndOilFieldTest, ACrateLaysOutClipsOfTheCarriedGunsOnly) {
+  const MissionLevel& level = kLevels[0];
+  enter(level);
+  skipCutscene();
+  const std::string crate = "/Level5/LandingCache/Clip";
+  for (int gun = 0; gun < 7; ++gun) {
+    EXPECT_EQ(active(crate + std::to_string(gun)), gun == 0 || gun == level.gun) << gun;
+  }
+  auto* ak = find("/Mission/PlayerRig/CameraPivot/Weapons/AK-74")
+                 ->getComponent<engine::shooter::WeaponUnit>();
+  ASSERT_NE(ak, nullptr);
+  ak->ammo = 10;
+  engine::shooter::placePlayer(*find(kPlayerRoot),
+                               find(crate + std::to_string(level.gun))->transform());
+  run("frames 5\n");
+  EXPECT_EQ(ak->ammo, 10 + ak->clipSize);
+  EXPECT_FALSE(active(crate + std::to_string(level.gun)));
 }
 
 }  // namespace
