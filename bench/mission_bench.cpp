@@ -390,10 +390,17 @@ void BM_MissionFrames(benchmark::State& state) {
     allocations = bench::heapAllocations() - before;
   }
   std::sort(times.begin(), times.end());
+  int engaged = 0;
+  for (const engine::shooter::SoldierState* soldier :
+       activeSoldiers(game.host().scenes().activeScene())) {
+    engaged += soldier->target ? 1 : 0;
+  }
   state.counters["scene"] = busiest->scene;
   state.counters["chapter"] = busiest->chapter;
   state.counters["level"] = busiest->level;
   state.counters["enemies"] = static_cast<double>(soldiers.size());
+  // Of them, those with a target at the end of the run.
+  state.counters["engaged"] = engaged;
   state.counters["median_ms"] = times[times.size() / 2] * 1e3;
   state.counters["worst_ms"] = times.back() * 1e3;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / kMeasured;
