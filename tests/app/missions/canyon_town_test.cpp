@@ -8,6 +8,7 @@
 #include "armory/file_handling.h"
 #include "campaign/enemey_counter.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/transform.h"
 #include "platform/shooter/damage.h"
@@ -191,6 +192,10 @@ TEST_P(CanyonLevelTest, IsFoughtPhaseByPhaseToTheResultScreen) {
       "click /Mission/Screens/Result/Window/Buttons/Continue\n");
   // No shot was fired and no head hit: each kill of the last phase is worth 100 + 20.
   run("expect-pref Coins " + std::to_string(500 + 120 * level.lastPhaseSize) + "\n");
+  // Every track, binding, asset and spawn of the level found what it names.
+  for (const engine::LogLine& line : engine::Log::lines()) {
+    EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CanyonLevelTest, ::testing::ValuesIn(kLevels),
