@@ -16,6 +16,8 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/ui_screen.h"
 #include "platform/shooter/damage.h"
 #include "platform/shooter/npc_gunner.h"
 #include "platform/shooter/npc_vitals.h"
@@ -295,7 +297,8 @@ TEST_F(MissionCoreTest, ClearingTheLastPhasePaysTheRewardAndUnlocksTheNextLevel)
   enter(5, 1);
   run("seconds 1.2\nclick /Mission/Screens/Cutscene/Skip\nseconds 3.2\n"
       "expect-text /Mission/UiMain/HUD/Tally/Count \"0/4\"\n"
-      "expect-text /Mission/UiMain/HUD/Vision/Badge/Count \"2\"\n");
+      "expect-text /Mission/UiMain/HUD/Vision/Badge/Count \"2\"\n"
+      "seconds 1.5\n");
   kill("/Level0/Enemies/Phase1/SoldierA");
   kill("/Level0/Enemies/Phase1/SoldierB");
   run("frames 1\n"
@@ -303,7 +306,10 @@ TEST_F(MissionCoreTest, ClearingTheLastPhasePaysTheRewardAndUnlocksTheNextLevel)
       "expect-active /Level0/Enemies/Phase2 true\n"
       "expect-text /Mission/UiMain/HUD/Objective/Text \"Stop the reinforcements\"\n"
       "expect-active /Mission/UiMain/HUD/Objective/New true\n"
-      "expect-active /Mission/Screens/CompletionDialogue false\n");
+      "expect-active /Mission/Screens/CompletionDialogue false\n"
+      // The new goal keeps its tag for its own three seconds.
+      "seconds 2\nexpect-active /Mission/UiMain/HUD/Objective/New true\n"
+      "seconds 1.2\nexpect-active /Mission/UiMain/HUD/Objective/New false\n");
   kill("/Level0/Enemies/Phase2/SoldierC");
   kill("/Level0/Enemies/Phase2/SoldierD");
   // The tally starts again with the phase, and the reward counts the kills of the last one.
@@ -432,6 +438,52 @@ TEST_F(MissionCoreTest, ALevelPlayedWithTheControlsPaysForItsKillsShotsAndHeadSh
       "\nframes 1\nclick /Mission/Screens/Result/Window/Buttons/Continue\n"
       "expect-pref Coins " +
       std::to_string(500 + total) + "\nexpect-pref SceneNumberChapter2 1\nuntil-scene 2\n");
+}
+
+TEST_F(MissionCoreTest, TheMissionInterfaceFitsEveryWindowShapeWithoutCoveringTheControls) {
+  enter(5, 1);
+  run("seconds 1.2\nclick /Mission/Screens/Cutscene/Skip\nseconds 3.2\n");
+  // What a thumb or an eye must find on its own: the HUD's pieces and the touch controls' buttons
+  // (the look pad and the stick's zone are the open ground between them).
+  std::vector<engine::GameObject*> pieces;
+  for (const char* parent : {"/Mission/UiMain/HUD", "/Mission/UiMain/TouchControls"}) {
+    for (const auto& owned : find(parent)->children()) {
+      engine::GameObject* child = owned.get();
+      const std::string name = child->name();
+      if (child->activeInHierarchy() && name != "Crosshair" && name != "LookPad" &&
+          name != "MoveZone") {
+        pieces.push_back(child);
+      }
+    }
+  }
+  const std::vector<std::string> windows{
+      "/Mission/UiMain/HUD/PausePanel/Window", "/Mission/Screens/CompletionDialogue/Window",
+      "/Mission/Screens/Result/Window", "/Mission/Screens/DeathScreen/Failed/Window",
+      "/Mission/Screens/Cutscene/Skip"};
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}, std::pair{640, 480},
+                             std::pair{2560, 1080}, std::pair{720, 1280}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    engine::UiScreen::setSize(w, h);
+    const engine::Rect screen(0, 0, static_cast<float>(w), static_cast<float>(h));
+    const auto inside = [&](const engine::Rect& r) {
+      return r.xMin() >= screen.xMin() - 0.5f && r.yMin() >= screen.yMin() - 0.5f &&
+             r.xMax() <= screen.xMax() + 0.5f && r.yMax() <= screen.yMax() + 0.5f;
+    };
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const engine::Rect a = engine::RectTransform::frameOf(*pieces[i]).screenRect();
+      EXPECT_TRUE(inside(a)) << pieces[i]->path();
+      for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+        const engine::Rect b = engine::RectTransform::frameOf(*pieces[j]).screenRect();
+        const bool apart = a.xMax() <= b.xMin() || b.xMax() <= a.xMin() || a.yMax() <= b.yMin() ||
+                           b.yMax() <= a.yMin();
+        EXPECT_TRUE(apart) << pieces[i]->path() << " covers " << pieces[j]->path();
+      }
+    }
+    for (const std::string& path : windows) {
+      EXPECT_TRUE(inside(engine::RectTransform::frameOf(*find(path)).screenRect())) << path;
+    }
+  }
+  engine::UiScreen::setSize(1280, 720);
 }
 
 }  // namespace

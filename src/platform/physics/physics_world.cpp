@@ -378,7 +378,18 @@ void PhysicsWorld::step(float seconds) {
   for (std::size_t i = 0; i < characters_.size(); ++i) {
     characters_[i]->step(seconds);
   }
-  impl_->world.stepSimulation(seconds, 0, seconds);
+  if (bodies_.empty()) {
+    // Nothing moves by physics: of a step only the trigger overlaps are wanted. Bullet's islands,
+    // kinematic states and solver would each walk every collider, thousands of static ones in a
+    // mission, for nothing.
+    impl_->world.performDiscreteCollisionDetection();
+    kinematicPosesStale_ = true;
+  } else {
+    if (kinematicPosesStale_) {
+      settleKinematicPoses();
+    }
+    impl_->world.stepSimulation(seconds, 0, seconds);
+  }
   writeBack();
   collectTriggers();
   impl_->triggers.deliver();
@@ -616,6 +627,19 @@ void PhysicsWorld::pushTransform(Collider& collider) {
     object.activate(true);
   }
   impl_->world.updateSingleAabb(&object);
+}
+
+void PhysicsWorld::settleKinematicPoses() {
+  // Bullet takes a kinematic body's speed from its pose at the last full step; after steps without
+  // one, that pose is old and would make a sudden speed.
+  btCollisionObjectArray& objects = impl_->world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* object = objects[i];
+    if (object->isKinematicObject()) {
+      object->setInterpolationWorldTransform(object->getWorldTransform());
+    }
+  }
+  kinematicPosesStale_ = false;
 }
 
 void PhysicsWorld::writeBack() {
