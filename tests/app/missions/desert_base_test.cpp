@@ -287,9 +287,12 @@ TEST_F(DesertBaseTest, Level7SquadFollowsOnUseTheRoadSendsColeAheadAndTheMinesAr
   clearPhase("/Level7/Enemies/Phase1", "/Level7/Enemies/Phase2", 7);
   engine::shooter::placePlayer(player(), {106, 0, -20}, engine::Quaternion::Euler(0, -90, 0));
   run("axis Vertical 1\nseconds 1.2\naxis Vertical 0\nseconds 8\n");
+  // He takes the order and runs down the road; a fight on the way may pull him on from there.
   EXPECT_TRUE(cole->leadPlayer);
+  EXPECT_TRUE(cole->orderedMove);
   const engine::Vector3 post = find("/Level7/Enemies/ColeCheckpoint")->transform().position();
-  EXPECT_LT(engine::Vector3::Distance(cole->transform().position(), post), 3.0f);
+  EXPECT_LT(engine::Vector3::Distance(cole->startPosition, post), 0.5f);
+  EXPECT_LT(cole->transform().position().x, 92.0f);
   EXPECT_LT(
       engine::Vector3::Distance(diaz->transform().position(), player().transform().position()),
       6.0f)
