@@ -29,6 +29,12 @@ void skipBtn::Start() {
 
 void skipBtn::StopCineEffect() {
   engine::Log::info("Or Kitna Dabao Gay");
+  // A later cutscene of the same level hands the shared button its own timeline.
+  engine::GameObject* cutscene = playable.get();
+  const engine::TimelinePlayer* current = cineEffect.get();
+  if (cutscene != nullptr && (current == nullptr || &current->gameObject() != cutscene)) {
+    cineEffect = cutscene->getComponent<engine::TimelinePlayer>();
+  }
   if (engine::TimelinePlayer* timeline = cineEffect.get()) {
     // A cutscene shorter than the tail plays from its start rather than from before it.
     timeline->setTime(std::max(0.0, timeline->duration() - kSecondsLeft));

@@ -77,6 +77,12 @@ void SkipCutScene::EnableBtn() {
 }
 
 void SkipCutScene::OnDisable() {
+  // The button is shared by the scene's cutscenes: one that ended unskipped must not leave it
+  // on screen, nor show it later when its delay runs out.
+  CancelInvoke("EnableBtn");
+  if (engine::GameObject* button = skipbtn.get()) {
+    button->setActive(false);
+  }
   if (isCh4) {
     spinWheels(false);
   }

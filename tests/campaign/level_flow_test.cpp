@@ -294,6 +294,41 @@ TEST_F(CutsceneTest, SkippingLeavesTheLastThreeSecondsToPlay) {
   EXPECT_TRUE(uiMain_->activeSelf());
 }
 
+TEST_F(CutsceneTest, ACutsceneThatEndsUnskippedTakesItsSkipButtonAlong) {
+  for (const double duration : {5.0, 1.0}) {  // after the button showed; before its delay
+    SCOPED_TRACE(duration);
+    build(duration, false);
+    start();
+    run(duration + 0.2);
+    ASSERT_FALSE(cutscene_->activeSelf());
+    run(2.5);
+    EXPECT_FALSE(skipObject_->activeSelf());
+  }
+}
+
+TEST_F(CutsceneTest, ASharedSkipButtonSkipsTheCutsceneNowPlaying) {
+  build(6, false);
+  start();
+  run(2.1);
+  frames(1);  // the button starts with the first cutscene's timeline
+  run(4.0);
+  ASSERT_FALSE(cutscene_->activeSelf());
+
+  GameObject& second = root("LastCutScene", false);
+  auto& secondTimeline = second.addComponent<engine::TimelinePlayer>();
+  secondTimeline.setAsset(timeline_->asset());
+  secondTimeline.setPlayOnAwake(true);
+  auto& secondSettings = second.addComponent<SkipCutScene>();
+  secondSettings.skipbtn = skipObject_;
+  secondSettings.myPlayable = &second;
+  secondSettings.skipBtnTime = 1;
+  second.setActive(true);
+  run(1.1);
+  ASSERT_TRUE(skipObject_->activeSelf());
+  skipObject_->getComponent<engine::Button>()->onClick().invoke();
+  EXPECT_NEAR(secondTimeline.time(), 3, 1e-6);
+}
+
 TEST_F(CutsceneTest, TheLastCutsceneOfALastLevelLeadsToTheCompletionDialogue) {
   build(10, true);
   start();
