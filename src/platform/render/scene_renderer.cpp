@@ -40,7 +40,7 @@ out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
 out vec4 vLight;
-out vec2 vSurface;
+flat out vec2 vSurface;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vColor = aColor * iColor;
@@ -72,7 +72,7 @@ in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
 in vec4 vLight;
-in vec2 vSurface;
+flat in vec2 vSurface;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform sampler2D uNoise;
@@ -132,7 +132,8 @@ float lightReaching(vec3 n) {
   if (uShadowed == 0) {
     return 1.0;
   }
-  vec3 s = vLight.xyz / vLight.w * 0.5 + 0.5;
+  // The light's projection is orthographic: no division by w.
+  vec3 s = vLight.xyz * 0.5 + 0.5;
   if (s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0 || s.z >= 1.0) {
     return 1.0;
   }
@@ -441,7 +442,7 @@ void SceneRenderer::draw(RenderTarget& frame) {
   if (main == nullptr && !cameras_.empty()) {
     main = cameras_.back();
   }
-  collect();
+  collect(main);
   const Light* light = Light::main();
   shadowsDrawn_ = false;
   if (main != nullptr && light != nullptr && light->shadows() && light->shadowStrength() > 0 &&
@@ -465,7 +466,8 @@ void SceneRenderer::draw(RenderTarget& frame) {
   grade(frame);
 }
 
-void SceneRenderer::collect() {
+void SceneRenderer::collect(const Camera* main) {
+  const Vector3 eye = main != nullptr ? main->transform().position() : Vector3::zero();
   items_.clear();
   opaque_.clear();
   for (const MeshRenderer* renderer : MeshRenderer::all()) {
@@ -490,6 +492,7 @@ void SceneRenderer::collect() {
     item.size = widest * kShapeSize[item.mesh];
     item.radius = widest * kShapeRadius[item.mesh];
     item.center = {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+    item.distance = (item.center - eye).sqrMagnitude();
     if (item.color.a >= 1) {
       opaque_.push_back(items_.size());
     }
@@ -498,7 +501,10 @@ void SceneRenderer::collect() {
   std::sort(opaque_.begin(), opaque_.end(), [this](std::size_t a, std::size_t b) {
     const Item& x = items_[a];
     const Item& y = items_[b];
-    return x.mesh != y.mesh ? x.mesh < y.mesh : x.texture < y.texture;
+    if (x.mesh != y.mesh) {
+      return x.mesh < y.mesh;
+    }
+    return x.texture != y.texture ? x.texture < y.texture : x.distance < y.distance;
   });
 }
 

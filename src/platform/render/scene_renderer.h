@@ -93,6 +93,8 @@ class SceneRenderer {
     Vector3 center;
     float radius;
     float size;
+    // From the main camera, squared: runs draw nearest first, so that hidden pixels are skipped.
+    float distance;
     GLuint texture;
     Vector2 uvScale;
     std::size_t mesh;
@@ -116,7 +118,7 @@ class SceneRenderer {
         fog, fogColor, fogRange;
   };
 
-  void collect();
+  void collect(const Camera* main);
   void drawShadows(const Camera& camera, const Light& light);
   void drawCamera(const Camera& camera);
   void drawSky(const Camera& camera, const Matrix4x4& viewProjection);
