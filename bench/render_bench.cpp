@@ -1,11 +1,13 @@
-// CPU cost of drawing one frame of a UI-heavy screen in the window, beside the cost of one engine
-// frame without drawing. Drawing needs a display (run under Xvfb with Mesa's software rasteriser
-// where there is none); building the UI's draw list alone needs none. The summary at the end puts
-// the per-frame costs side by side.
+// CPU cost of drawing one frame of a UI-heavy screen in the window, and of a large 3D world
+// (hundreds of props, shadows, fog), beside the cost of one engine frame without drawing. Drawing
+// needs a display (run under Xvfb with Mesa's software rasteriser where there is none); building
+// the UI's draw list alone needs none. The summary at the end puts the per-frame costs side by
+// side.
 
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -15,6 +17,10 @@
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/graphics/camera.h"
+#include "platform/engine/graphics/light.h"
+#include "platform/engine/graphics/material.h"
+#include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui/button.h"
@@ -28,6 +34,7 @@
 #include "platform/render/font_set.h"
 #include "platform/render/frame_stats_overlay.h"
 #include "platform/render/gl.h"
+#include "platform/render/scene_renderer.h"
 #include "platform/render/ui_renderer.h"
 #include "platform/render/window.h"
 
@@ -130,6 +137,53 @@ void buildScreen(Scene& scene) {
   about.setAlignment(TextAnchor::UpperLeft);
 }
 
+constexpr int kProps = 800;
+
+// A mission-sized world, inactive until a benchmark turns it on: a 240 m square of ground under a
+// sun, with props (crates, barrels, walls, soldiers' capsules) in a seeded scatter, seen by a
+// camera at head height.
+GameObject& buildWorld(Scene& scene) {
+  GameObject& world = scene.createRoot("World");
+  world.setActive(false);
+  GameObject& eye = world.addChild("Eye");
+  eye.setTag(Camera::kMainCameraTag);
+  eye.transform().setPosition({0, 1.7f, -20});
+  eye.transform().setRotation(Quaternion::Euler(8, 20, 0));
+  eye.addComponent<Camera>().setClearFlags(CameraClearFlags::Skybox);
+  GameObject& sun = world.addChild("Sun");
+  sun.transform().setRotation(Quaternion::Euler(50, 30, 0));
+  sun.addComponent<Light>();
+  GameObject& ground = world.addChild("Ground");
+  ground.transform().setLocalScale({24, 1, 24});
+  ground.addComponent<MeshRenderer>().setMesh(PrimitiveType::Plane);
+  ground.getComponent<MeshRenderer>()->setMaterial(
+      std::make_shared<Material>("ground", Color(0.42f, 0.5f, 0.3f)));
+  const std::array<PrimitiveType, 4> shapes{PrimitiveType::Cube, PrimitiveType::Cylinder,
+                                            PrimitiveType::Cube, PrimitiveType::Capsule};
+  const std::array<Vector3, 4> sizes{Vector3{1, 1, 1}, Vector3{0.6f, 0.45f, 0.6f},
+                                     Vector3{6, 3, 0.4f}, Vector3{0.5f, 0.9f, 0.5f}};
+  const std::array<Color, 4> colours{Color(0.55f, 0.38f, 0.2f), Color(0.7f, 0.15f, 0.1f),
+                                     Color(0.55f, 0.54f, 0.5f), Color(0.33f, 0.42f, 0.18f)};
+  std::uint32_t state = 12345;
+  const auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+  };
+  for (int i = 0; i < kProps; ++i) {
+    const auto kind = static_cast<std::size_t>(i % 4);
+    GameObject& prop = world.addChild("Prop" + std::to_string(i));
+    prop.transform().setPosition({next() * 240 - 120,
+                                  sizes[kind].y * (kind == 1 || kind == 3 ? 1.0f : 0.5f),
+                                  next() * 240 - 120});
+    prop.transform().setRotation(Quaternion::Euler(0, next() * 360, 0));
+    prop.transform().setLocalScale(sizes[kind]);
+    MeshRenderer& renderer = prop.addComponent<MeshRenderer>();
+    renderer.setMesh(shapes[kind]);
+    renderer.setMaterial(std::make_shared<Material>("prop", colours[kind]));
+  }
+  return world;
+}
+
 struct Bench {
   Bench() {
     Log::setEcho(false);
@@ -224,9 +278,41 @@ void BM_PacedRun(benchmark::State& state) {
   state.counters["within_300_15"] = drawn >= 285 && drawn <= 315 ? 1 : 0;
 }
 
+// The world instead of the UI screen: shadows, fog and patterns over 800 props, most of them
+// out of view or out of the shadow's reach.
+void BM_WorldFrame(benchmark::State& state) {
+  Bench& b = bench();
+  render::GameWindow* window = b.openWindow();
+  if (window == nullptr) {
+    state.SkipWithError(("no display, drawing not measured: " + b.windowError).c_str());
+    return;
+  }
+  static GameObject& world = buildWorld(b.scene);
+  for (const char* canvas : {"Backdrop", "Armory", "Settings"}) {
+    b.scene.findByPath(std::string("/") + canvas)->setActive(false);
+  }
+  world.setActive(true);
+  b.engine.frame(kFrame);
+  for (auto _ : state) {
+    window->draw();
+    glFinish();
+  }
+  const render::SceneRenderer::Stats& stats = window->sceneRenderer().stats();
+  state.counters["draws"] = stats.drawCalls;
+  state.counters["drawn"] = stats.shapesDrawn;
+  state.counters["culled"] = stats.shapesCulled;
+  state.counters["casters"] = stats.shadowCasters;
+  world.setActive(false);
+  for (const char* canvas : {"Backdrop", "Armory", "Settings"}) {
+    b.scene.findByPath(std::string("/") + canvas)->setActive(true);
+  }
+  b.engine.frame(kFrame);
+}
+
 BENCHMARK(BM_EngineFrame);
 BENCHMARK(BM_UiDrawList);
 BENCHMARK(BM_DrawFrame);
+BENCHMARK(BM_WorldFrame);
 BENCHMARK(BM_PacedRun)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Prints the per-frame costs side by side after the usual table.
@@ -259,6 +345,7 @@ class FrameReporter : public benchmark::ConsoleReporter {
     line("BM_EngineFrame", "engine frame without drawing");
     line("BM_UiDrawList", "UI draw list (no GL)");
     line("BM_DrawFrame", "drawing one frame (3D, UI, present)");
+    line("BM_WorldFrame", "drawing an 800-prop world (1280x720)");
     if (pacedFrames_ < 0) {
       std::printf("\n5 s paced at 60 fps without vsync: not measured\n");
     } else {

@@ -1,5 +1,6 @@
 #include "campaign/register_campaign.h"
 
+#include "campaign/button_shortcut.h"
 #include "campaign/chapter_hopper.h"
 #include "campaign/character_movement_anim.h"
 #include "campaign/disable_touch_panels.h"
@@ -38,7 +39,8 @@ void registerCampaignComponents() {
            MobUiHandler, TextWriter, UI_Assistant, LevelCompletion, EnemeyCounter, LevelHandler,
            TimelineManager, SkipCutScene, skipBtn, EnableXHairForNoTLScene, DisableTouchPanels,
            Tips, CharacterMovementAnim, TimeLineScript, WheelSpinner, EnableGirlSccript, TestIt,
-           enableDoctor, disableWall, FollowVorel, ScreenFadeControl, MissionObjective>();
+           enableDoctor, disableWall, FollowVorel, ScreenFadeControl, MissionObjective,
+           ButtonShortcut>();
 }
 
 }  // namespace game

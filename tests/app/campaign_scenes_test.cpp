@@ -313,24 +313,36 @@ TEST_F(CampaignScenesTest, ALevelOutsideTheMapLoadsNothing) {
 TEST_F(CampaignScenesTest, PauseRestartReloadsTheSameMissionScene) {
   GameVariables::Chapter2LevelNo = 7;
   run("set-pref ChapterNumber int 2\nload-scene 6\n");
-  const engine::Handle<engine::GameObject> before = &object("/Canvas");
+  const engine::Handle<engine::GameObject> before = &object("/Mission");
   run(R"(
-    click /Canvas/Restart
+    seconds 2.5
+    click /Mission/Screens/Cutscene/Skip
+    seconds 3.2
+    click /Mission/UiMain/HUD/PauseButton
+    frames 1
+    click /Mission/UiMain/HUD/PausePanel/Window/Restart
     seconds 3
     expect-scene 6
   )");
   EXPECT_FALSE(before) << "the scene was loaded again";
   EXPECT_EQ(GameVariables::Chapter2LevelNo, 7);
   EXPECT_EQ(GameVariables::SceneNumberChapter2.get(), 0);
+  // The restart shows an interstitial over the level; its player closes it.
   run(R"(
-    click /Canvas/GiveUp
+    close-ad
+    seconds 2.5
+    click /Mission/Screens/Cutscene/Skip
+    seconds 3.2
+    click /Mission/UiMain/HUD/PauseButton
+    frames 1
+    click /Mission/UiMain/HUD/PausePanel/Window/Home
     until-scene 1 5
     seconds 2
   )");
 }
 
 TEST_F(CampaignScenesTest, LoadingTextCountsUpWhileTheLoadingScreenIsUp) {
-  run("load-scene 5\nclick /Canvas/Home\n");
+  run("load-scene 5\ncall /Mission/Systems GameManager.Home\n");
   const engine::GameObject& screen = object("/SceneTransition/LoadingScreen");
   const engine::Text& text = component<engine::Text>("/SceneTransition/LoadingScreen/LoadingText");
   const engine::SceneTransition& transition = engine::SceneTransition::instance();

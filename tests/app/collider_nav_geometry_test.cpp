@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -13,6 +14,7 @@
 #include "platform/nav/nav_system.h"
 #include "platform/terrain/terrain.h"
 #include "platform/terrain/terrain_collider.h"
+#include "platform/terrain/water.h"
 #include "support/temp_dir.h"
 
 namespace app {
@@ -84,6 +86,57 @@ TEST_F(TerrainNavigationTest, APathGoesAroundAHillTooSteepToClimb) {
   }
   EXPECT_GT(widest, 10);
 }
+
+// A river 12 m wide and 3 m deep, with banks gentle enough to walk, runs along x = 0 under water at
+// -0.5; a ford 6 m wide, 0.4 m under the surface, crosses it at z = 20 when there is one.
+class RiverNavigationTest : public TerrainNavigationTest,
+                            public ::testing::WithParamInterface<bool> {
+ protected:
+  void river(bool ford) {
+    engine::GameObject& ground = engine_.scenes().activeScene().createRoot("Ground");
+    auto& terrain = ground.addComponent<engine::terrain::Terrain>();
+    terrain.size = {100, 60};
+    terrain.cellSize = 1;
+    terrain.flats = {{{0, 0}, {12, 200}, 0, 0, -3, 8, {}}};
+    if (ford) {
+      terrain.flats.push_back({{0, 20}, {20, 6}, 0, 0, -0.9f, 2, {}});
+    }
+    ground.addComponent<engine::terrain::TerrainCollider>();
+    engine::GameObject& water = engine_.scenes().activeScene().createRoot("River");
+    water.transform().setPosition({0, -0.5f, 0});
+    water.transform().setLocalScale({2, 1, 10});
+    water.addComponent<engine::terrain::Water>();
+    nav_->rebuild();
+  }
+};
+
+TEST_P(RiverNavigationTest, SoldiersCrossDeepWaterOnlyAtAFord) {
+  const bool ford = GetParam();
+  river(ford);
+  ASSERT_NE(nav_->mesh(), nullptr);
+  // The river bed is off the mesh; the ford is on it.
+  EXPECT_FALSE(nav_->mesh()->samplePosition({0, -3, -10}, 1).has_value());
+  EXPECT_EQ(nav_->mesh()->samplePosition({0, -0.9f, 20}, 1).has_value(), ford);
+  engine::NavMeshPath path;
+  const bool found = nav_->mesh()->calculatePath({-30, 0, -10}, {30, 0, -10}, path);
+  if (!ford) {
+    EXPECT_TRUE(!found || path.status != engine::NavPathStatus::Complete);
+    return;
+  }
+  ASSERT_TRUE(found);
+  EXPECT_EQ(path.status, engine::NavPathStatus::Complete);
+  for (const engine::Vector3& corner : path.corners) {
+    if (std::abs(corner.x) < 8) {
+      EXPECT_GT(corner.z, 15) << corner.x;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fords, RiverNavigationTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return param.param ? std::string("WithAFord")
+                                              : std::string("WithoutAFord");
+                         });
 
 }  // namespace
 }  // namespace app

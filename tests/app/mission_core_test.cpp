@@ -16,6 +16,8 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/ui_screen.h"
 #include "platform/shooter/damage.h"
 #include "platform/shooter/npc_gunner.h"
 #include "platform/shooter/npc_vitals.h"
@@ -35,14 +37,16 @@ using engine::shooter::WeaponRack;
 using engine::shooter::WeaponUnit;
 
 constexpr int kMission = 4;
+constexpr int kRange = 5;
 constexpr int kMenu = 1;
 constexpr int kLevels = 2;
 constexpr int kAk74 = 3;
 
 // tests/app/fixtures/mission_core_data: a small mission scene made of the mission prefabs on
 // flat ground, serving chapter 1 levels 5 and 6 with two phases each; level 6 ends in a last
-// cutscene. The data folder is the shipped one with the fixture's scenes and timelines, and
-// weapon data whose AK-74 row carries an upgrade.
+// cutscene. Scene 5 is a range: chapter 2 level 0, one sentry a phase, in front of the spawn. The
+// data folder is the shipped one with the fixture's scenes and timelines, and weapon data whose
+// AK-74 row carries an upgrade.
 class MissionCoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,7 +59,17 @@ class MissionCoreTest : public ::testing::Test {
         continue;
       }
       const fs::path own = fixture / name;
-      fs::create_directory_symlink(fs::exists(own) ? own : entry.path(), data_ / name);
+      if (name == "timelines") {
+        // The game's timelines and the fixture's.
+        fs::create_directory(data_ / name);
+        for (const fs::path& folder : {entry.path(), own}) {
+          for (const auto& file : fs::directory_iterator(folder)) {
+            fs::create_symlink(file.path(), data_ / name / file.path().filename());
+          }
+        }
+      } else {
+        fs::create_directory_symlink(fs::exists(own) ? own : entry.path(), data_ / name);
+      }
     }
     fs::create_directory(data_ / "WeaponData");
     for (int gun = 0; gun < 7; ++gun) {
@@ -78,6 +92,7 @@ class MissionCoreTest : public ::testing::Test {
   void TearDown() override {
     host_.reset();
     game::GameVariables::Chapter1LevelNo = 0;
+    game::GameVariables::Chapter2LevelNo = 0;
     game::PlayerStats::showComplitionDialouge = false;
     game::PlayerStats::playerIsDead = false;
     game::EnemeyCounter::enemykilled = 0;
@@ -207,6 +222,12 @@ TEST_F(MissionCoreTest, PauseFreezesTheFightAndRestartPlaysTheSameLevelAfresh) {
   run("click /Mission/UiMain/HUD/PausePanel/Window/Resume\n"
       "expect-active /Mission/UiMain/HUD/PausePanel false\n");
   EXPECT_EQ(engine::Time::timeScale(), 1);
+  // Escape or the controller's B does the same.
+  run("hold Cancel on\nframes 1\nhold Cancel off\nframes 1\n"
+      "expect-active /Mission/UiMain/HUD/PausePanel true\n"
+      "hold Cancel on\nframes 1\nhold Cancel off\nframes 1\n"
+      "expect-active /Mission/UiMain/HUD/PausePanel false\n");
+  EXPECT_EQ(engine::Time::timeScale(), 1);
   run("click /Mission/UiMain/HUD/PauseButton\nframes 1\n"
       "click /Mission/UiMain/HUD/PausePanel/Window/Restart\n"
       "seconds 4\n"
@@ -245,9 +266,13 @@ TEST_F(MissionCoreTest, DeathShowsTheFailedScreenTheSoldiersHoldFireAndItsButton
     ASSERT_NE(avatar, nullptr);
     EXPECT_LT(avatar->hitPoints, avatar->maximumHitPoints);
     kill("/Mission/PlayerRig/Player");
+    // The report comes once the player has fallen.
     run("frames 1\n"
         "expect-active /Mission/Screens/DeathScreen true\n"
         "expect-active /Mission/UiMain/TouchControls false\n"
+        "expect-active /Mission/Screens/DeathScreen/Failed false\n"
+        "seconds 1.6\n"
+        "expect-active /Mission/Screens/DeathScreen/Failed true\n"
         "expect-text /Mission/Screens/DeathScreen/Failed/Window/Total/Value \"Failed\"\n"
         "expect-text /Mission/Screens/DeathScreen/Failed/Window/Kills/Coins \"0\"\n"
         "expect-field /Mission/Screens/DeathScreen/Failed/Window/Accuracy/Bar Slider.value 50\n");
@@ -324,6 +349,137 @@ TEST_F(MissionCoreTest, ALastCutsceneEndsInTheCompletionDialogue) {
   const engine::Vector3 at = playerAt();
   EXPECT_NEAR(at.x, 0, 1e-3);
   EXPECT_NEAR(at.z, -20, 1e-3);
+}
+
+// A tap on the kit, the V key (or the D-pad) for the vision.
+TEST_F(MissionCoreTest, TheHudsAidsSpendTheStoredKitsAndVisionCharges) {
+  run("set-pref HealthKit int 2\n");
+  enter(5, 1);
+  // Escape skips the cutscene once its skip button shows.
+  run("seconds 1.2\nexpect-active /Mission/Screens/Cutscene/Skip true\n"
+      "hold Cancel on\nframes 1\nhold Cancel off\n"
+      "expect-active /Mission/Screens/Cutscene/Skip false\nexpect-log \"Or Kitna Dabao Gay\"\n"
+      "seconds 3.2\n"
+      "expect-active /Level0/Intro false\n"
+      "expect-text /Mission/UiMain/HUD/HealthKits/Count \"2\"\n");
+  engine::shooter::DamageInfo hit;
+  hit.amount = 70;
+  auto* avatar = component<PlayerAvatar>("/Mission/PlayerRig/Player");
+  avatar->ApplyDamage(hit);
+  run("click /Mission/UiMain/HUD/HealthKits\n"
+      "expect-field /Mission/PlayerRig/Player PlayerAvatar.hitPoints 55\n"
+      "expect-text /Mission/UiMain/HUD/HealthKits/Count \"1\"\n"
+      "expect-pref HealthKit 1\n"
+      "expect-field /Mission/PostProcess ColorGrading.saturation 1\n"
+      "hold \"Eagle Vision\" on\nframes 1\nhold \"Eagle Vision\" off\nframes 1\n"
+      "expect-pref Vission 1\n"
+      "expect-text /Mission/UiMain/HUD/Vision/Badge/Count \"1\"\n"
+      "expect-active /Mission/UiMain/HUD/Vision/Badge false\n"
+      "expect-interactable /Mission/UiMain/HUD/Vision false\n"
+      "frames 200\n"
+      "expect-interactable /Mission/UiMain/HUD/Vision true\n"
+      "expect-active /Mission/UiMain/HUD/Vision/Badge true\n");
+  // The keys reach no further than a finger: not under the pause panel, not after death.
+  const std::string pressKit =
+      "hold \"Health Kit\" on\nframes 1\nhold \"Health Kit\" off\nframes 1\n";
+  run("click /Mission/UiMain/HUD/PauseButton\nframes 1\n" + pressKit +
+      "expect-pref HealthKit 1\nclick /Mission/UiMain/HUD/PausePanel/Window/Resume\n");
+  kill("/Mission/PlayerRig/Player");
+  run("frames 1\n" + pressKit + "expect-pref HealthKit 1\n");
+}
+
+// The result screen's arithmetic for a level with kills and shots: coins for kills and head
+// shots, and the accuracy (k / s + h / k) x 50 in whole percent.
+int expectedTotal(int kills, int shots, int headShots, bool& gold) {
+  const int accuracy = (50 * kills * kills + 50 * headShots * shots) / (shots * kills);
+  int accuracyEarns = 0;
+  gold = accuracy >= 81;
+  if (gold) {
+    accuracyEarns = 1;
+  } else if (accuracy > 70) {
+    accuracyEarns = 1500;
+  } else if (accuracy > 60) {
+    accuracyEarns = 1000;
+  } else if (accuracy > 50) {
+    accuracyEarns = 500;
+  }
+  return kills * 100 + kills * 20 + headShots * 200 + accuracyEarns;
+}
+
+TEST_F(MissionCoreTest, ALevelPlayedWithTheControlsPaysForItsKillsShotsAndHeadShots) {
+  run("set-pref ChapterNumber int 2\n");
+  game::GameVariables::Chapter2LevelNo = 0;
+  run("load-scene " + std::to_string(kRange) +
+      "\nframes 2\n"
+      "seconds 1.2\nclick /Mission/Screens/Cutscene/Skip\nseconds 3\n"
+      // A touch to the right and down, onto the sentry's head, and the trigger held.
+      "axis \"Mouse X\" 0.5\nframes 3\naxis \"Mouse X\" 0\n"
+      "axis \"Mouse Y\" -0.5\nframes 1\naxis \"Mouse Y\" 0\nframes 1\n"
+      "hold Fire1 on\nseconds 6\nhold Fire1 off\nframes 2\n"
+      "expect-text /Mission/UiMain/HUD/Tally/Count \"1/2\"\n"
+      "expect-active /Mission/Screens/CompletionDialogue true\n"
+      "frames 1\nclick /Mission/Screens/CompletionDialogue/Window/Continue\n");
+  const int kills = game::EnemeyCounter::enemykilled;
+  const int shots = game::PlayerStats::GunAmmoUsed;
+  const int headShots = game::PlayerStats::headShots;
+  ASSERT_EQ(kills, 1);
+  ASSERT_GT(shots, 1);
+  EXPECT_GT(headShots, 0);
+  bool gold = false;
+  const int total = expectedTotal(kills, shots, headShots, gold);
+  run("expect-active /Mission/Screens/Result true\n"
+      "expect-text /Mission/Screens/Result/Window/Total/Value \"" +
+      std::to_string(total) + "\"\n" + "expect-active /Mission/Screens/Result/Window/Total/Gold " +
+      (gold ? "true" : "false") + "\nexpect-pref Gold " + (gold ? "1" : "0") +
+      "\nframes 1\nclick /Mission/Screens/Result/Window/Buttons/Continue\n"
+      "expect-pref Coins " +
+      std::to_string(500 + total) + "\nexpect-pref SceneNumberChapter2 1\nuntil-scene 2\n");
+}
+
+TEST_F(MissionCoreTest, TheMissionInterfaceFitsEveryWindowShapeWithoutCoveringTheControls) {
+  enter(5, 1);
+  run("seconds 1.2\nclick /Mission/Screens/Cutscene/Skip\nseconds 3.2\n");
+  // What a thumb or an eye must find on its own: the HUD's pieces and the touch controls' buttons
+  // (the look pad and the stick's zone are the open ground between them).
+  std::vector<engine::GameObject*> pieces;
+  for (const char* parent : {"/Mission/UiMain/HUD", "/Mission/UiMain/TouchControls"}) {
+    for (const auto& owned : find(parent)->children()) {
+      engine::GameObject* child = owned.get();
+      const std::string name = child->name();
+      if (child->activeInHierarchy() && name != "Crosshair" && name != "LookPad" &&
+          name != "MoveZone") {
+        pieces.push_back(child);
+      }
+    }
+  }
+  const std::vector<std::string> windows{
+      "/Mission/UiMain/HUD/PausePanel/Window", "/Mission/Screens/CompletionDialogue/Window",
+      "/Mission/Screens/Result/Window", "/Mission/Screens/DeathScreen/Failed/Window",
+      "/Mission/Screens/Cutscene/Skip"};
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1024, 768}, std::pair{640, 480},
+                             std::pair{2560, 1080}, std::pair{720, 1280}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    engine::UiScreen::setSize(w, h);
+    const engine::Rect screen(0, 0, static_cast<float>(w), static_cast<float>(h));
+    const auto inside = [&](const engine::Rect& r) {
+      return r.xMin() >= screen.xMin() - 0.5f && r.yMin() >= screen.yMin() - 0.5f &&
+             r.xMax() <= screen.xMax() + 0.5f && r.yMax() <= screen.yMax() + 0.5f;
+    };
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      const engine::Rect a = engine::RectTransform::frameOf(*pieces[i]).screenRect();
+      EXPECT_TRUE(inside(a)) << pieces[i]->path();
+      for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+        const engine::Rect b = engine::RectTransform::frameOf(*pieces[j]).screenRect();
+        const bool apart = a.xMax() <= b.xMin() || b.xMax() <= a.xMin() || a.yMax() <= b.yMin() ||
+                           b.yMax() <= a.yMin();
+        EXPECT_TRUE(apart) << pieces[i]->path() << " covers " << pieces[j]->path();
+      }
+    }
+    for (const std::string& path : windows) {
+      EXPECT_TRUE(inside(engine::RectTransform::frameOf(*find(path)).screenRect())) << path;
+    }
+  }
+  engine::UiScreen::setSize(1280, 720);
 }
 
 }  // namespace

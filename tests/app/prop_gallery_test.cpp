@@ -14,6 +14,7 @@
 #include "platform/engine/log.h"
 #include "platform/nav/nav_system.h"
 #include "platform/physics/physics_world.h"
+#include "platform/terrain/terrain.h"
 #include "support/case_name.h"
 #include "support/temp_dir.h"
 
@@ -160,6 +161,29 @@ TEST_F(PropGalleryTest, SoldiersCanWalkIntoEveryRoom) {
     ASSERT_FALSE(path.corners.empty());
     const engine::Vector3 end = path.corners.back();
     EXPECT_LT(std::hypot(end.x - room.inside.x, end.z - room.inside.z), 0.3f);
+  }
+}
+
+TEST_F(PropGalleryTest, SoldiersCrossTheRiverOnTheBridge) {
+  const engine::NavMesh* mesh = engine::NavSystem::current()->mesh();
+  ASSERT_NE(mesh, nullptr);
+  auto* ground = find("/Ground")->getComponent<engine::terrain::Terrain>();
+  const engine::Vector3 from{6, ground->heightAt({6, 0, -30}), -30};
+  const engine::Vector3 to{6, ground->heightAt({6, 0, -68}), -68};
+  engine::NavMeshPath path;
+  ASSERT_TRUE(mesh->calculatePath(from, to, path));
+  EXPECT_EQ(path.status, engine::NavPathStatus::Complete);
+  // Over the water (z from -57 to -43) the way is the bridge's deck, 4 m wide at x = 0.
+  for (std::size_t i = 1; i < path.corners.size(); ++i) {
+    const engine::Vector3 a = path.corners[i - 1];
+    const engine::Vector3 b = path.corners[i];
+    for (float t = 0; t <= 1; t += 0.05f) {
+      const engine::Vector3 p = engine::Vector3::LerpUnclamped(a, b, t);
+      if (p.z > -57 && p.z < -43) {
+        EXPECT_LT(std::abs(p.x), 2) << p.z;
+        EXPECT_GT(p.y, 1) << p.z;
+      }
+    }
   }
 }
 

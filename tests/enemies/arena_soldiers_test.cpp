@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_host.h"
 #include "enemies/ai.h"
@@ -10,6 +12,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file/prefab_library.h"
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/shooter/damage.h"
 #include "platform/shooter/explosive_prop.h"
@@ -172,6 +175,51 @@ TEST_F(ArenaSoldiersTest, TheAllyFollowsOnUseAndTheHunterComesForThePlayer) {
   EXPECT_LT(engine::Vector3::Distance(hunter.transform().position(), player.transform().position()),
             hunter.shootRange + 1);
   EXPECT_GT(hunter.attackTime, hunter.spawnTime);
+}
+
+// Every soldier carries its lines, and the right ones are heard: the ally answers the use action,
+// a guard calls out when it spots the player.
+TEST_F(ArenaSoldiersTest, SoldiersCarryTheirVoiceLinesAndSayThemAtTheirCues) {
+  using Clip = std::shared_ptr<const engine::AudioClip>;
+  const auto spoken = [](const Clip& clip) { return clip != nullptr && clip->length() > 0.3; };
+  const auto all = [&](const std::vector<Clip>& clips) {
+    return clips.size() >= 2 && std::all_of(clips.begin(), clips.end(), spoken);
+  };
+  AI& ally = soldier("Ally");
+  for (const Clip* clip : {&ally.stayFx1, &ally.stayFx2, &ally.followFx1, &ally.followFx2,
+                           &ally.moveToFx1, &ally.moveToFx2, &ally.jokeFx, &ally.jokeFx2}) {
+    EXPECT_TRUE(spoken(*clip));
+  }
+  for (const char* name : {"Soldier1", "Soldier2", "Soldier3", "Ally"}) {
+    EXPECT_TRUE(all(soldier(name).alertSnds)) << name;
+    EXPECT_TRUE(all(soldier(name).tauntSnds)) << name;
+  }
+  EXPECT_NE(ally.alertSnds, soldier("Soldier1").alertSnds) << "allies and enemies sound apart";
+  GameObject& nursery = host_->scenes().activeScene().createRoot("Nursery");
+  nursery.setActive(false);
+  GameObject* hunter =
+      engine::PrefabLibrary::current()->instantiate("Hunter", &nursery.transform());
+  ASSERT_NE(hunter, nullptr);
+  EXPECT_TRUE(all(hunter->getComponent<AI>()->tauntSnds));
+  engine::Destroy(nursery);
+
+  seconds(0.5);
+  ASSERT_TRUE(engine::shooter::ShooterHooks::current().useSoldier(find("/Ally/Model/Torso/Chest")));
+  const engine::AudioSource* allyVoice = ally.vocalFx.get();
+  ASSERT_NE(allyVoice, nullptr);
+  EXPECT_TRUE(allyVoice->isPlaying());
+  EXPECT_TRUE(allyVoice->clip() == ally.followFx1 || allyVoice->clip() == ally.followFx2);
+
+  AI& guard = soldier("Soldier2");
+  seconds(6);
+  ASSERT_EQ(guard.target.get(), &find("/PlayerRig/Player"));
+  EXPECT_TRUE(guard.alertTaunt);
+  const engine::AudioSource* guardVoice = guard.vocalFx.get();
+  ASSERT_NE(guardVoice, nullptr);
+  const auto said = [&](const std::vector<Clip>& clips) {
+    return std::find(clips.begin(), clips.end(), guardVoice->clip()) != clips.end();
+  };
+  EXPECT_TRUE(said(guard.alertSnds) || said(guard.tauntSnds));
 }
 
 }  // namespace

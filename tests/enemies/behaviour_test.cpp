@@ -152,7 +152,8 @@ TEST_F(BehaviourTest, AnEngagementEndsWhenTheTargetLeavesTheRange) {
   ASSERT_EQ(s.target.get(), &player());
   ASSERT_TRUE(s.targetVisible);
   player().transform().setPosition({0, 0.92f, -30});
-  seconds(1);
+  // A shot under way (at most 1.45 s) finishes before the next poll looks at the range.
+  seconds(1.8);
   EXPECT_EQ(s.target.get(), nullptr);
 }
 

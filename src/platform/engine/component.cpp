@@ -10,7 +10,7 @@
 namespace engine {
 
 Component::~Component() {
-  if (!routines_.empty() && Engine::exists()) {
+  if (firstRoutine_ != detail::kNoRoutineRecord && Engine::exists()) {
     StopAllCoroutines();
   }
 }
@@ -36,23 +36,11 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
 }
 
 void Component::StopCoroutine(RoutineHandle routine) {
-  RoutineScheduler& scheduler = Engine::current().routines();
-  for (std::uint32_t index : routines_) {
-    if (index == routine.index) {
-      scheduler.stop(routine);
-      return;
-    }
-  }
+  Engine::current().routines().stopOwned(*this, routine);
 }
 
 void Component::StopAllCoroutines() {
-  RoutineScheduler& scheduler = Engine::current().routines();
-  // Stopping removes entries, except for a routine that is on the call stack right now.
-  for (std::size_t i = routines_.size(); i-- > 0;) {
-    if (i < routines_.size()) {
-      scheduler.stopRecord(routines_[i]);
-    }
-  }
+  Engine::current().routines().stopAll(*this);
 }
 
 bool Component::isRunning(RoutineHandle routine) const {

@@ -97,7 +97,8 @@ class Component : public Object {
   bool destroyed_ = false;
   std::int32_t startSlot_ = -1;
   std::array<std::int32_t, kPhaseCount> phaseSlots_{-1, -1, -1, -1, -1};
-  std::vector<std::uint32_t> routines_;
+  // The newest of this component's running routines; the scheduler links the rest.
+  std::uint32_t firstRoutine_ = detail::kNoRoutineRecord;
 };
 
 // Which phases T overrides, found at compile time from the types of its member pointers.

@@ -83,6 +83,9 @@ class [[nodiscard]] Routine {
 };
 
 namespace detail {
+// The end of a list of routine records.
+inline constexpr std::uint32_t kNoRoutineRecord = 0xFFFFFFFFu;
+
 // The wait a routine asks for as it suspends. The scheduler that resumed the routine reads it as
 // soon as the routine hands control back, so awaiting costs a few stores and no call.
 struct PendingWait {

@@ -95,6 +95,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
   } else {
     index = static_cast<std::uint32_t>(records_.size());
     records_.push_back(Record{});
+    reserveLists();
   }
   Record& record = records_[index];
   record.root = root;
@@ -104,8 +105,13 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
   record.running = false;
   record.stopRequested = false;
   record.waitTarget = {};
+  record.prevOwned = kEnd;
+  record.nextOwned = owner.firstRoutine_;
+  if (owner.firstRoutine_ != kEnd) {
+    records_[owner.firstRoutine_].prevOwned = index;
+  }
+  owner.firstRoutine_ = index;
   const std::uint32_t generation = record.generation;
-  owner.routines_.push_back(index);
   ++running_;
   resume(index, generation);
   return RoutineHandle{index, generation};
@@ -125,6 +131,31 @@ void RoutineScheduler::stop(RoutineHandle routine) {
     return;
   }
   finish(routine.index);
+}
+
+void RoutineScheduler::stopOwned(const Component& owner, RoutineHandle routine) {
+  if (current(routine.index, routine.generation) && records_[routine.index].owner == &owner) {
+    stop(routine);
+  }
+}
+
+void RoutineScheduler::stopAll(Component& owner) {
+  std::uint32_t index = owner.firstRoutine_;
+  while (index != kEnd) {
+    Record& record = records_[index];
+    if (record.running) {
+      // It is on the call stack: end it once it reaches its next wait.
+      record.stopRequested = true;
+      index = record.nextOwned;
+      continue;
+    }
+    finish(index);
+    // Tearing a routine down may have ended others of the list: start over from its head.
+    index = owner.firstRoutine_;
+    while (index != kEnd && records_[index].stopRequested) {
+      index = records_[index].nextOwned;
+    }
+  }
 }
 
 // Inlined into the resume loop, where it runs once per resumed routine.
@@ -177,11 +208,16 @@ void RoutineScheduler::finish(std::uint32_t index) {
   record.root.destroy();
   record.root = {};
   record.resumePoint = {};
-  auto& list = record.owner->routines_;
-  auto it = std::find(list.begin(), list.end(), index);
-  if (it != list.end()) {
-    list.erase(it);
+  if (record.prevOwned != kEnd) {
+    records_[record.prevOwned].nextOwned = record.nextOwned;
+  } else {
+    record.owner->firstRoutine_ = record.nextOwned;
   }
+  if (record.nextOwned != kEnd) {
+    records_[record.nextOwned].prevOwned = record.prevOwned;
+  }
+  record.prevOwned = kEnd;
+  record.nextOwned = kEnd;
   release(index);
 }
 
@@ -194,6 +230,32 @@ void RoutineScheduler::release(std::uint32_t index) {
   --running_;
 }
 
+void RoutineScheduler::reserveLists() {
+  const std::size_t room = records_.capacity();
+  freeRecords_.reserve(room);
+  frameWaits_.reserve(room);
+  due_.reserve(room);
+  keep_.reserve(room);
+  nodes_.reserve(room);
+}
+
+void RoutineScheduler::append(Bucket& bucket, const Entry& entry) {
+  std::uint32_t node = freeNodes_;
+  if (node != kEnd) {
+    freeNodes_ = nodes_[node].next;
+    nodes_[node] = Node{entry, kEnd};
+  } else {
+    node = static_cast<std::uint32_t>(nodes_.size());
+    nodes_.push_back(Node{entry, kEnd});
+  }
+  if (bucket.tail == kEnd) {
+    bucket.head = node;
+  } else {
+    nodes_[bucket.tail].next = node;
+  }
+  bucket.tail = node;
+}
+
 // Inlined where routines are resumed; the rare wait beyond the wheel goes to the heap.
 [[gnu::always_inline]] inline void RoutineScheduler::schedule(const Entry& entry) {
   const std::int64_t bucket = std::max(bucketOf(entry.wake), nextBucket_);
@@ -202,7 +264,7 @@ void RoutineScheduler::release(std::uint32_t index) {
     std::push_heap(far_.begin(), far_.end(), laterWake<Entry, Entry>);
     return;
   }
-  wheel_[static_cast<std::size_t>(bucket) % kWheelSize].push_back(entry);
+  append(wheel_[static_cast<std::size_t>(bucket) % kWheelSize], entry);
 }
 
 void RoutineScheduler::resumeDue(double now, std::int64_t frame) {
@@ -245,39 +307,48 @@ void RoutineScheduler::resumeDue(double now, std::int64_t frame) {
     for (; nextBucket_ < end; ++nextBucket_) {
       // All of a past bucket is due. Its routines run straight from it: the waits they file end at
       // `now` or later and within a wheel's span of this bucket, so none lands here meanwhile.
-      auto& bucket = wheel_[static_cast<std::size_t>(nextBucket_) % kWheelSize];
-      const Entry* const entries = bucket.data();
-      const std::size_t count = bucket.size();
-      for (std::size_t i = 0; i < count; ++i) {
-        resume(entries[i].record, entries[i].generation);
+      Bucket& bucket = wheel_[static_cast<std::size_t>(nextBucket_) % kWheelSize];
+      std::uint32_t node = bucket.head;
+      bucket = Bucket{};
+      while (node != kEnd) {
+        const Node taken = nodes_[node];
+        freeNode(node);
+        resume(taken.entry.record, taken.entry.generation);
+        node = taken.next;
       }
-      bucket.clear();
     }
   }
   migrateFar();
   // Routines resumed from the present bucket may wait again into it, so its due part is moved out
   // before they run.
-  auto& present = wheel_[static_cast<std::size_t>(nextBucket_) % kWheelSize];
-  Entry* const entries = present.data();
-  const std::size_t count = present.size();
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (entries[i].wake <= now_ && entries[i].frame < frame_) {
-      keep_.push_back(entries[i]);
-    } else {
-      if (kept != i) {
-        entries[kept] = entries[i];
+  Bucket& present = wheel_[static_cast<std::size_t>(nextBucket_) % kWheelSize];
+  std::uint32_t before = kEnd;
+  for (std::uint32_t node = present.head; node != kEnd;) {
+    const std::uint32_t next = nodes_[node].next;
+    const Entry& entry = nodes_[node].entry;
+    if (entry.wake <= now_ && entry.frame < frame_) {
+      keep_.push_back(entry);
+      if (before == kEnd) {
+        present.head = next;
+      } else {
+        nodes_[before].next = next;
       }
-      ++kept;
+      if (present.tail == node) {
+        present.tail = before;
+      }
+      freeNode(node);
+    } else {
+      before = node;
     }
+    node = next;
   }
-  present.resize(kept);
-  for (const Entry& entry : keep_) {
-    resume(entry.record, entry.generation);
+  // By index: a routine that starts others may give these lists more room, which moves them.
+  for (std::size_t i = 0; i < keep_.size(); ++i) {
+    resume(keep_[i].record, keep_[i].generation);
   }
   keep_.clear();
-  for (const Entry& entry : due_) {
-    resume(entry.record, entry.generation);
+  for (std::size_t i = 0; i < due_.size(); ++i) {
+    resume(due_[i].record, due_[i].generation);
   }
   due_.clear();
 }

@@ -13,6 +13,9 @@ class Component;
 // Runs the routines of every component. Waits on game time sit in a timing wheel of short
 // buckets, so starting a wait and resuming a due routine cost a constant amount however many
 // routines are waiting; waits beyond the wheel's span wait in a heap until they come in range.
+// The buckets are lists threaded through one pool of wait nodes, and a component's routines are a
+// list threaded through their records, so once the pools have reached the peak number of
+// routines, starting, waiting and ending allocate nothing.
 class RoutineScheduler {
  public:
   RoutineScheduler();
@@ -25,11 +28,10 @@ class RoutineScheduler {
 
   RoutineHandle start(Component& owner, Routine routine);
   void stop(RoutineHandle routine);
-  void stopRecord(std::uint32_t index) {
-    if (index < records_.size() && records_[index].active) {
-      stop(RoutineHandle{index, records_[index].generation});
-    }
-  }
+  // Stops `routine` only when `owner` started it.
+  void stopOwned(const Component& owner, RoutineHandle routine);
+  // Stops every routine of `owner`; one on the call stack ends at its next wait.
+  void stopAll(Component& owner);
   bool isRunning(RoutineHandle routine) const;
 
   // Resumes every routine whose wait is over at scaled time `now` in frame `frame`. Routines
@@ -44,6 +46,7 @@ class RoutineScheduler {
   }
 
  private:
+  static constexpr std::uint32_t kEnd = detail::kNoRoutineRecord;
   struct Record {
     Routine::Handle root;
     std::coroutine_handle<> resumePoint;
@@ -53,12 +56,24 @@ class RoutineScheduler {
     bool running = false;
     bool stopRequested = false;
     RoutineHandle waitTarget;
+    // Neighbours in the owner's list of routines, newest first.
+    std::uint32_t prevOwned = kEnd;
+    std::uint32_t nextOwned = kEnd;
   };
   struct Entry {
     double wake;
     std::uint32_t record;
     std::uint32_t generation;
     std::int64_t frame;
+  };
+  struct Node {
+    Entry entry;
+    std::uint32_t next;
+  };
+  // A bucket's waits in the order they were filed.
+  struct Bucket {
+    std::uint32_t head = kEnd;
+    std::uint32_t tail = kEnd;
   };
 
   static constexpr double kBucketsPerSecond = 128.0;
@@ -70,6 +85,13 @@ class RoutineScheduler {
   void resume(std::uint32_t index, std::uint32_t generation);
   void finish(std::uint32_t index);
   void release(std::uint32_t index);
+  void append(Bucket& bucket, const Entry& entry);
+  void freeNode(std::uint32_t node) {
+    nodes_[node].next = freeNodes_;
+    freeNodes_ = node;
+  }
+  // Gives the lists of entries room for every record, so that they never grow mid-frame.
+  void reserveLists();
   bool current(std::uint32_t index, std::uint32_t generation) const {
     return index < records_.size() && records_[index].active &&
            records_[index].generation == generation;
@@ -77,7 +99,9 @@ class RoutineScheduler {
 
   std::vector<Record> records_;
   std::vector<std::uint32_t> freeRecords_;
-  std::vector<std::vector<Entry>> wheel_;
+  std::vector<Bucket> wheel_;
+  std::vector<Node> nodes_;
+  std::uint32_t freeNodes_ = kEnd;
   std::vector<Entry> far_;
   std::vector<Entry> frameWaits_;
   std::vector<Entry> due_;

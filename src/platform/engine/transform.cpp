@@ -8,12 +8,13 @@
 
 namespace engine {
 
-void Transform::markChanged() {
-  ++changeCount_;
-  hasChanged_ = true;
-  for (const auto& child : owner_.children_) {
-    child->transform_.markChanged();
+bool Transform::hasChanged() const {
+  for (const Transform* t = this; t != nullptr; t = t->parent()) {
+    if (t->changedAt_ > clearedAt_) {
+      return true;
+    }
   }
+  return false;
 }
 
 void Transform::setLocalPosition(Vector3 p) {

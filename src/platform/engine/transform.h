@@ -77,14 +77,15 @@ class Transform {
   void setAsFirstSibling() { setSiblingIndex(0); }
 
   // Set whenever this transform or an ancestor moves; systems that mirror transforms (physics,
-  // rendering) clear it after they have caught up.
-  bool hasChanged() const { return hasChanged_; }
-  void clearChanged() { hasChanged_ = false; }
+  // rendering) clear it after they have caught up. A move stamps only the moved transform, and
+  // the question looks up the ancestors: moving a soldier's root does not visit every limb.
+  bool hasChanged() const;
+  void clearChanged() { clearedAt_ = changeCount_; }
   // Counts moves of every transform, so a system can tell in one compare that nothing moved.
   static std::uint64_t changeCount() { return changeCount_; }
 
  private:
-  void markChanged();
+  void markChanged() { changedAt_ = ++changeCount_; }
 
   static inline std::uint64_t changeCount_ = 0;
 
@@ -92,7 +93,9 @@ class Transform {
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
-  bool hasChanged_ = true;
+  // The move count when this transform last moved, and when its change was last cleared.
+  std::uint64_t changedAt_ = ++changeCount_;
+  std::uint64_t clearedAt_ = 0;
 };
 
 }  // namespace engine

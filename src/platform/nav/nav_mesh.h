@@ -23,6 +23,8 @@ struct NavBuildStats {
   double rasterizeSeconds = 0;
   int polygons = 0;
   int vertices = 0;
+  // Tiles with a walkable surface.
+  int tiles = 0;
 };
 
 enum class NavPathStatus : std::uint8_t { Complete, Partial, Invalid };
@@ -38,8 +40,9 @@ struct NavMeshHit {
   float distance = 0;
 };
 
-// A navigation mesh: one Detour tile built by Recast from static geometry, with the queries game
-// code asks of it. Query methods are for the main thread.
+// A navigation mesh: Detour tiles built by Recast from static geometry, side by side on a grid of
+// tileSize metres and built in parallel, with the queries game code asks of it. Query methods are
+// for the main thread.
 class NavMesh {
  public:
   ~NavMesh();
@@ -53,7 +56,7 @@ class NavMesh {
   // A mesh from the bytes of data(); null, with `error` set, when they are not a mesh.
   static std::unique_ptr<NavMesh> fromData(std::span<const std::uint8_t> data, std::string& error);
 
-  // The tile's bytes, as fromData() takes them.
+  // The tiles' bytes, as fromData() takes them.
   std::span<const std::uint8_t> data() const;
   int polygonCount() const;
 
@@ -74,12 +77,13 @@ class NavMesh {
 
  private:
   NavMesh();
-  bool init(std::uint8_t* data, int size, std::string& error);
+  bool init(std::vector<std::uint8_t> bytes, std::string& error);
   std::uint32_t nearestPolygon(Vector3 point, float* nearest) const;
 
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;
   std::unique_ptr<dtQueryFilter> filter_;
+  std::vector<std::uint8_t> bytes_;
   float searchDistance_ = 2.0f;
 };
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -18,7 +17,7 @@ namespace {
 
 constexpr std::array<char, 8> kMagic = {'C', 'N', 'A', 'V', 'M', 'E', 'S', 'H'};
 // Raised whenever the build pipeline changes what it makes from the same input.
-constexpr std::uint32_t kFormatVersion = 1;
+constexpr std::uint32_t kFormatVersion = 2;
 
 struct FileHeader {
   std::array<char, 8> magic;
@@ -39,9 +38,10 @@ std::uint64_t checksum(std::span<const std::uint8_t> bytes) {
 std::uint64_t NavMeshCache::key(const NavGeometry& geometry, const NavBuildSettings& s) {
   NavHasher hasher;
   hasher.value(kFormatVersion);
-  for (const float v : {s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.agentMaxClimb,
-                        s.agentMaxSlope, s.regionMinArea, s.regionMergeArea, s.edgeMaxLength,
-                        s.edgeMaxError, s.detailSampleDistance, s.detailSampleMaxError}) {
+  for (const float v :
+       {s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope,
+        s.regionMinArea, s.regionMergeArea, s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance,
+        s.detailSampleMaxError, s.tileSize}) {
     hasher.value(v);
   }
   hasher.value(s.partition);
@@ -58,12 +58,17 @@ std::filesystem::path NavMeshCache::fileFor(std::uint64_t key) const {
 
 std::unique_ptr<NavMesh> NavMeshCache::load(std::uint64_t key) const {
   const std::filesystem::path file = fileFor(key);
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) {
     return nullptr;
   }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
+  // One read of the whole file: a mission's mesh is a few megabytes.
+  const std::streamoff size = in.tellg();
+  std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    bytes.clear();
+  }
   FileHeader header{};
   bool valid = bytes.size() >= sizeof(header);
   if (valid) {

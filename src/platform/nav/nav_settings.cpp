@@ -77,6 +77,7 @@ void readBuild(SettingsReader& reader, NavBuildSettings& target) {
   reader.number("detailSampleDistance", target.detailSampleDistance, 0.0, kLarge);
   reader.number("detailSampleMaxError", target.detailSampleMaxError, 0.0, 100.0);
   readPartition(reader, "partition", target.partition);
+  reader.number("tileSize", target.tileSize, 4.0, kLarge);
   readLayers(reader, "walkableLayers", target.walkableLayers);
   reader.reportUnknown();
 }

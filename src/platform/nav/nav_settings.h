@@ -31,6 +31,9 @@ struct NavBuildSettings {
   float detailSampleDistance = 1.5f;
   float detailSampleMaxError = 0.1f;
   NavPartition partition = NavPartition::Monotone;
+  // The mesh is built in square tiles of about this many metres, in parallel; a place smaller
+  // than one tile is one tile.
+  float tileSize = 48.0f;
   // Geometry on other layers is left out of the mesh.
   std::uint32_t walkableLayers = 0xffffffffu;
 };

@@ -83,8 +83,13 @@ dtCrowdAgentParams crowdParams(const NavMeshAgent& agent, int avoidanceQuality) 
   p.collisionQueryRange = agent.radius() * 12.0f;
   p.pathOptimizationRange = agent.radius() * 30.0f;
   p.separationWeight = 2.0f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                  DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  // A stopped agent's wanted velocity is nought whatever the steering makes of it: avoidance,
+  // separation and the corridor's shortcuts would only cost time (most of a crowd in a fire fight
+  // stands and shoots). Collisions still push it aside.
+  p.updateFlags = p.maxSpeed > 0.0f
+                      ? DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
+                            DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO
+                      : 0;
   p.obstacleAvoidanceType = static_cast<unsigned char>(avoidanceQuality);
   p.queryFilterType = 0;
   return p;
@@ -610,7 +615,8 @@ void NavSystem::step(float deltaSeconds) {
     }
   }
   planPaths();
-  if (deltaSeconds > 0) {
+  // An empty crowd still walks all of its slots.
+  if (deltaSeconds > 0 && crowdCount_ > 0) {
     crowd_->update(deltaSeconds, nullptr);
   }
   for (NavMeshAgent* agent : agents_) {

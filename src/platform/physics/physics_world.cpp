@@ -30,6 +30,8 @@ constexpr int kKinematicGroup = 4;
 constexpr int kTriggerGroup = 8;
 constexpr int kAllGroups = kStaticGroup | kDynamicGroup | kKinematicGroup | kTriggerGroup;
 
+constexpr std::size_t kSharedHits = 64;
+
 // Sweeps ignore surfaces the shape moves along or away from.
 constexpr float kGrazing = -1e-3f;
 
@@ -326,6 +328,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_un
   // Static colliders get new bounds when they move, not every step.
   impl_->world.setForceUpdateAllAabbs(false);
   impl_->world.setGravity(btVector3(0, -9.81f, 0));
+  // Room for a line of fire through a crowd, so that shots do not grow it mid-fight.
+  hits_.reserve(kSharedHits);
   engine_.addSystem(FrameStage::Physics, SystemOrder::PhysicsStep, *this);
 }
 
@@ -374,7 +378,18 @@ void PhysicsWorld::step(float seconds) {
   for (std::size_t i = 0; i < characters_.size(); ++i) {
     characters_[i]->step(seconds);
   }
-  impl_->world.stepSimulation(seconds, 0, seconds);
+  if (bodies_.empty()) {
+    // Nothing moves by physics: of a step only the trigger overlaps are wanted. Bullet's islands,
+    // kinematic states and solver would each walk every collider, thousands of static ones in a
+    // mission, for nothing.
+    impl_->world.performDiscreteCollisionDetection();
+    kinematicPosesStale_ = true;
+  } else {
+    if (kinematicPosesStale_) {
+      settleKinematicPoses();
+    }
+    impl_->world.stepSimulation(seconds, 0, seconds);
+  }
   writeBack();
   collectTriggers();
   impl_->triggers.deliver();
@@ -612,6 +627,19 @@ void PhysicsWorld::pushTransform(Collider& collider) {
     object.activate(true);
   }
   impl_->world.updateSingleAabb(&object);
+}
+
+void PhysicsWorld::settleKinematicPoses() {
+  // Bullet takes a kinematic body's speed from its pose at the last full step; after steps without
+  // one, that pose is old and would make a sudden speed.
+  btCollisionObjectArray& objects = impl_->world.getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* object = objects[i];
+    if (object->isKinematicObject()) {
+      object->setInterpolationWorldTransform(object->getWorldTransform());
+    }
+  }
+  kinematicPosesStale_ = false;
 }
 
 void PhysicsWorld::writeBack() {

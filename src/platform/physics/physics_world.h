@@ -127,6 +127,7 @@ class PhysicsWorld final : public FrameSystem {
   void extract(Collider& collider);
   void pushTransform(Collider& collider);
   void writeBack();
+  void settleKinematicPoses();
   void collectTriggers();
   void addCharacter(CharacterBody& character);
   void removeCharacter(CharacterBody& character);
@@ -145,6 +146,8 @@ class PhysicsWorld final : public FrameSystem {
   std::vector<Transform*> changed_;
   // The transform change count at the last sync; no transform moved while it still matches.
   std::uint64_t syncedChangeCount_ = ~std::uint64_t{0};
+  // Steps were taken without Bullet's (no dynamic body): kinematic bodies' last poses are old.
+  bool kinematicPosesStale_ = false;
   std::vector<Rigidbody*> bodies_;
   std::vector<CharacterBody*> characters_;
   std::vector<RaycastHit> hits_;

@@ -1,6 +1,7 @@
 #include "platform/render/scene_renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include "platform/engine/engine.h"
@@ -11,6 +12,7 @@
 #include "platform/engine/graphics/light.h"
 #include "platform/engine/graphics/material.h"
 #include "platform/engine/graphics/outline_effect.h"
+#include "platform/render/frustum.h"
 #include "platform/render/primitive_mesh.h"
 #include "platform/terrain/terrain.h"
 
@@ -22,25 +24,38 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iSurface;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
+uniform mat4 uLightViewProjection;
 uniform vec2 uUvScale;
 uniform float uExtrude;
 uniform vec2 uViewport;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vWorld;
+out vec4 vLight;
+out vec2 vSurface;
 void main() {
-  vColor = aColor;
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vNormal = normalize(uNormalMatrix * aNormal);
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vColor = aColor * iColor;
+  vSurface = iSurface.xy;
+  vec4 world = model * vec4(aPosition, 1.0);
+  // The inverse transpose keeps normals at right angles to surfaces under uneven scale.
+  vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);
   vUv = aUv * uUvScale;
+  vWorld = world.xyz;
+  vLight = uLightViewProjection * world;
   vec4 clip = uViewProjection * world;
   if (uExtrude > 0.0) {
     // Outlines: grow the shape on screen by a number of pixels, away from its centre. The
     // built-in shapes are convex, so this follows their silhouette even at hard corners.
-    vec4 center = uViewProjection * uModel * vec4(0.0, 0.0, 0.0, 1.0);
+    vec4 center = uViewProjection * model[3];
     vec2 direction = (clip.xy / clip.w - center.xy / center.w) * uViewport;
     float len = length(direction);
     if (len > 1e-6 && clip.w > 0.0) {
@@ -55,16 +70,83 @@ constexpr const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-uniform vec4 uColor;
+in vec3 vWorld;
+in vec4 vLight;
+in vec2 vSurface;
 uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform sampler2D uNoise;
 uniform int uTextured;
 uniform int uLit;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform int uShadowed;
+uniform float uShadowStrength;
+uniform vec3 uCameraPosition;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
 out vec4 fragColor;
+
+// A tiling value noise (the renderer's own picture), read on the plane the surface faces most.
+float noise(vec3 p, vec3 n) {
+  vec3 a = abs(n);
+  vec2 uv = a.y >= a.x && a.y >= a.z ? p.xz : (a.x >= a.z ? p.zy : p.xy);
+  return texture(uNoise, uv).r;
+}
+
+// Paint without textures, from the surface's place in the world: mottled ground, coursed
+// blocks on big upright faces, camouflage blotches on small olive parts (uniforms).
+vec3 pattern(vec3 base, vec3 n, vec3 p, float kind, float size) {
+  float broad = noise(p * 0.028, n);
+  float fine = noise(p * 0.23 + vec3(0.5), n);
+  vec3 color = base * (0.88 + 0.2 * broad + 0.1 * fine);
+  float up = smoothstep(0.55, 0.9, n.y);
+  color = mix(color, color * vec3(1.04, 1.02, 0.92), up * smoothstep(0.5, 0.75, broad));
+  if (kind > 1.5) {
+    return color;
+  }
+  float upright = 1.0 - smoothstep(0.2, 0.5, abs(n.y));
+  if (size > 2.5 && upright > 0.0) {
+    vec2 q = vec2(dot(p.xz, normalize(vec2(n.z, -n.x) + 1e-5)), p.y);
+    float row = floor(q.y / 0.6);
+    float x = fract(q.x / 1.2 + row * 0.5);
+    float y = fract(q.y / 0.6);
+    float joint = min(min(x, 1.0 - x) * 1.2, min(y, 1.0 - y) * 0.6);
+    color *= 1.0 - upright * 0.12 * (1.0 - smoothstep(0.012, 0.03, joint));
+  }
+  float value = max(base.r, max(base.g, base.b));
+  float chroma = value - min(base.r, min(base.g, base.b));
+  float cloth = step(size, 1.3) * step(0.15, value) * step(value, 0.62) * step(base.b, base.g) *
+                step(base.r, base.g * 1.05) *
+                step(0.12, chroma / max(value, 1e-3));
+  if (cloth < 0.5) {
+    return color;
+  }
+  float blotch = smoothstep(0.5, 0.58, noise(p * 0.37 + vec3(0.25), n));
+  return mix(color, color * vec3(0.7, 0.74, 0.68), blotch);
+}
+
+float lightReaching(vec3 n) {
+  if (uShadowed == 0) {
+    return 1.0;
+  }
+  vec3 s = vLight.xyz / vLight.w * 0.5 + 0.5;
+  if (s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0 || s.z >= 1.0) {
+    return 1.0;
+  }
+  float slope = 1.0 - clamp(dot(n, uToLight), 0.0, 1.0);
+  // One lookup: the map blends the four nearest comparisons, which softens the edge.
+  float lit = texture(uShadowMap, vec3(s.xy, s.z - (0.0002 + 0.001 * slope)));
+  // Shadows fade out towards the edge of the area the map covers.
+  vec2 edge = min(s.xy, 1.0 - s.xy);
+  float fade = smoothstep(0.0, 0.08, min(edge.x, edge.y));
+  return mix(1.0, lit, uShadowStrength * fade);
+}
+
 void main() {
-  vec4 base = uColor * vColor;
+  vec4 base = vColor;
   if (uTextured != 0) {
     base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
   }
@@ -72,9 +154,37 @@ void main() {
     fragColor = base;
     return;
   }
-  float diffuse = max(dot(normalize(vNormal), uToLight), 0.0);
-  fragColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse), base.a);
+  vec3 n = normalize(vNormal);
+  vec3 albedo = vSurface.x > 0.5 ? pattern(base.rgb, n, vWorld, vSurface.x, vSurface.y) : base.rgb;
+  float diffuse = max(dot(n, uToLight), 0.0);
+  if (diffuse > 0.0) {
+    diffuse *= lightReaching(n);
+  }
+  vec3 color = albedo * (uAmbient + uLightColor * diffuse);
+  if (uFog != 0) {
+    float distance = length(vWorld - uCameraPosition);
+    float fog = clamp((distance - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    color = mix(color, uFogColor, fog);
+  }
+  fragColor = vec4(color, base.a);
 }
+)";
+
+constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+  gl_Position = uLightViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) *
+                vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
 )";
 
 constexpr const char* kFullScreenVertex = R"(#version 330 core
@@ -90,15 +200,15 @@ constexpr const char* kSkyFragment = R"(#version 330 core
 in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
 out vec4 fragColor;
 void main() {
   vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
   vec3 direction = normalize(far.xyz / far.w - uCameraPosition);
-  vec3 zenith = vec3(0.26, 0.45, 0.74);
-  vec3 horizon = vec3(0.74, 0.82, 0.90);
-  vec3 ground = vec3(0.37, 0.35, 0.33);
-  vec3 color = direction.y >= 0.0 ? mix(horizon, zenith, pow(direction.y, 0.5))
-                                  : mix(horizon, ground, pow(-direction.y, 0.3));
+  vec3 color = direction.y >= 0.0 ? mix(uHorizon, uTop, pow(direction.y, 0.5))
+                                  : mix(uHorizon, uGround, pow(-direction.y, 0.3));
   fragColor = vec4(color, 1.0);
 }
 )";
@@ -163,6 +273,10 @@ const void* byteOffset(std::size_t offset) {
   return reinterpret_cast<const void*>(offset);
 }
 
+// By PrimitiveType: the radius of a sphere holding the unit shape, and its longest side.
+constexpr std::array<float, 6> kShapeRadius = {0.8661f, 0.5f, 1.0f, 1.1181f, 7.0711f, 0.7072f};
+constexpr std::array<float, 6> kShapeSize = {1, 1, 2, 2, 10, 1};
+
 }  // namespace
 
 RenderTarget::~RenderTarget() {
@@ -226,19 +340,37 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::init(std::string& error) {
   if (!mesh_.build("mesh", kMeshVertex, kMeshFragment, error) ||
+      !depth_.build("shadow depth", kDepthVertex, kDepthFragment, error) ||
       !sky_.build("sky", kFullScreenVertex, kSkyFragment, error) ||
       !grading_.build("colour grading", kFullScreenVertex, kGradingFragment, error) ||
       !immediate_.build("immediate", kImmediateVertex, kImmediateFragment, error)) {
     return false;
   }
-  meshUniforms_ = {
-      mesh_.uniform("uModel"),   mesh_.uniform("uViewProjection"), mesh_.uniform("uNormalMatrix"),
-      mesh_.uniform("uUvScale"), mesh_.uniform("uExtrude"),        mesh_.uniform("uViewport"),
-      mesh_.uniform("uColor"),   mesh_.uniform("uTextured"),       mesh_.uniform("uLit"),
-      mesh_.uniform("uToLight"), mesh_.uniform("uLightColor"),     mesh_.uniform("uAmbient"),
-      mesh_.uniform("uTexture")};
-  uniforms_ = {sky_.uniform("uInverseViewProjection"),
+  meshUniforms_ = {mesh_.uniform("uViewProjection"),
+                   mesh_.uniform("uUvScale"),
+                   mesh_.uniform("uExtrude"),
+                   mesh_.uniform("uViewport"),
+                   mesh_.uniform("uTextured"),
+                   mesh_.uniform("uLit"),
+                   mesh_.uniform("uToLight"),
+                   mesh_.uniform("uLightColor"),
+                   mesh_.uniform("uAmbient"),
+                   mesh_.uniform("uTexture"),
+                   mesh_.uniform("uShadowMap"),
+                   mesh_.uniform("uNoise"),
+                   mesh_.uniform("uShadowed"),
+                   mesh_.uniform("uShadowStrength"),
+                   mesh_.uniform("uLightViewProjection"),
+                   mesh_.uniform("uCameraPosition"),
+                   mesh_.uniform("uFog"),
+                   mesh_.uniform("uFogColor"),
+                   mesh_.uniform("uFogRange")};
+  uniforms_ = {depth_.uniform("uLightViewProjection"),
+               sky_.uniform("uInverseViewProjection"),
                sky_.uniform("uCameraPosition"),
+               sky_.uniform("uTop"),
+               sky_.uniform("uHorizon"),
+               sky_.uniform("uGround"),
                grading_.uniform("uScene"),
                grading_.uniform("uSaturation"),
                immediate_.uniform("uMvp"),
@@ -269,9 +401,11 @@ bool SceneRenderer::init(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           byteOffset(offsetof(MeshVertex, uv)));
+    InstanceBuffer::enableOn(mesh.vao);
     mesh.count = static_cast<GLsizei>(data.indices.size());
   }
 
+  noise_.create();
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &immediateVao_);
   glBindVertexArray(immediateVao_);
@@ -291,15 +425,7 @@ bool SceneRenderer::init(std::string& error) {
 }
 
 void SceneRenderer::draw(RenderTarget& frame) {
-  scene_.ensure(frame.width(), frame.height());
-  scene_.bind();
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glStencilMask(0xFF);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-
+  stats_ = {};
   // Lower depth first; among equals, the one enabled first.
   cameras_.clear();
   for (const Camera* camera : Camera::allCameras()) {
@@ -311,13 +437,137 @@ void SceneRenderer::draw(RenderTarget& frame) {
     }
     cameras_[at] = camera;
   }
+  const Camera* main = Camera::main();
+  if (main == nullptr && !cameras_.empty()) {
+    main = cameras_.back();
+  }
+  collect();
+  const Light* light = Light::main();
+  shadowsDrawn_ = false;
+  if (main != nullptr && light != nullptr && light->shadows() && light->shadowStrength() > 0 &&
+      light->intensity() > 0) {
+    drawShadows(*main, *light);
+  }
+
+  scene_.ensure(frame.width(), frame.height());
+  scene_.bind();
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   for (const Camera* camera : cameras_) {
     drawCamera(*camera);
   }
-  const Camera* main = Camera::main();
-  drawImmediate(main != nullptr ? main : (cameras_.empty() ? nullptr : cameras_.back()));
+  drawImmediate(main);
   terrains_.keepOnly(terrain::Terrain::all());
   grade(frame);
+}
+
+void SceneRenderer::collect() {
+  items_.clear();
+  opaque_.clear();
+  for (const MeshRenderer* renderer : MeshRenderer::all()) {
+    const MaterialRef& material = renderer->material();
+    Item item{};
+    item.renderer = renderer;
+    item.model = renderer->transform().localToWorldMatrix();
+    item.color = material != nullptr ? material->color() : Color::white();
+    item.mesh = static_cast<std::size_t>(renderer->mesh());
+    item.layer = renderer->gameObject().layer();
+    item.texture = 0;
+    item.uvScale = material != nullptr ? material->textureScale() : Vector2{1, 1};
+    if (material != nullptr && !material->texture().empty()) {
+      item.texture = textures_.get(material, material->texture(), true).id;
+    }
+    // The widest stretch of the model's axes bounds the shape's sphere.
+    const Matrix4x4& m = item.model;
+    float widest = 0;
+    for (int c = 0; c < 3; ++c) {
+      widest = std::max(widest, Vector3{m.at(0, c), m.at(1, c), m.at(2, c)}.magnitude());
+    }
+    item.size = widest * kShapeSize[item.mesh];
+    item.radius = widest * kShapeRadius[item.mesh];
+    item.center = {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+    if (item.color.a >= 1) {
+      opaque_.push_back(items_.size());
+    }
+    items_.push_back(item);
+  }
+  std::sort(opaque_.begin(), opaque_.end(), [this](std::size_t a, std::size_t b) {
+    const Item& x = items_[a];
+    const Item& y = items_[b];
+    return x.mesh != y.mesh ? x.mesh < y.mesh : x.texture < y.texture;
+  });
+}
+
+void SceneRenderer::addRun(std::vector<Run>& runs, const Item& item, GLsizei first) {
+  if (!runs.empty()) {
+    Run& last = runs.back();
+    if (last.mesh == item.mesh && last.texture == item.texture &&
+        (item.texture == 0 || last.uvScale == item.uvScale) && last.first + last.count == first) {
+      ++last.count;
+      return;
+    }
+  }
+  runs.push_back({item.mesh, item.texture, item.uvScale, first, 1});
+}
+
+void SceneRenderer::drawShadows(const Camera& camera, const Light& light) {
+  const WorldLook& look = RenderSettings::currentLook();
+  shadows_.fit(camera, light, look.shadowDistance);
+  casters_.clear();
+  casterRuns_.clear();
+  for (const std::size_t index : opaque_) {
+    const Item& item = items_[index];
+    if (!camera.drawsLayer(item.layer) || !shadows_.reaches(item.center, item.radius)) {
+      continue;
+    }
+    // Shadows do not care about textures: one run per shape.
+    Item shape = item;
+    shape.texture = 0;
+    addRun(casterRuns_, shape, casters_.size());
+    casters_.add(item.model, item.color, InstanceBuffer::kPlain, item.size);
+  }
+  stats_.shadowCasters = casters_.size();
+  casters_.upload();
+
+  shadows_.begin();
+  depth_.use();
+  Shader::set(uniforms_.depthLightViewProjection, shadows_.lightViewProjection());
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  // Both sides, pushed back a little, so that open shapes cast and lit faces do not shadow
+  // themselves.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  for (const Run& run : casterRuns_) {
+    const GpuMesh& mesh = meshes_[run.mesh];
+    glBindVertexArray(mesh.vao);
+    casters_.point(run.first);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, run.count);
+    ++stats_.drawCalls;
+  }
+  for (terrain::Terrain* terrain : terrain::Terrain::all()) {
+    if (camera.drawsLayer(terrain->gameObject().layer())) {
+      const TerrainMeshes::Mesh& mesh = terrains_.get(*terrain);
+      glBindVertexArray(mesh.vao);
+      InstanceBuffer::setConstant(terrain->transform().localToWorldMatrix(), Color::white(),
+                                  InstanceBuffer::kGround, 0);
+      glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+    }
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  shadowsDrawn_ = true;
+  shadowStrength_ = light.shadowStrength();
 }
 
 void SceneRenderer::drawCamera(const Camera& camera) {
@@ -340,37 +590,59 @@ void SceneRenderer::drawCamera(const Camera& camera) {
       break;
   }
 
-  beginMeshes(viewProjection);
   const Vector3 eye = camera.transform().position();
   const Vector3 forward = camera.transform().forward();
-  transparent_.clear();
-  for (const MeshRenderer* renderer : MeshRenderer::all()) {
-    if (!camera.drawsLayer(renderer->gameObject().layer())) {
+  const Frustum frustum(viewProjection);
+  instances_.clear();
+  runs_.clear();
+  for (const std::size_t index : opaque_) {
+    const Item& item = items_[index];
+    if (!camera.drawsLayer(item.layer)) {
       continue;
     }
-    const Color color = renderer->material() ? renderer->material()->color() : Color::white();
-    if (color.a < 1) {
-      transparent_.push_back(
-          {renderer, Vector3::Dot(renderer->transform().position() - eye, forward)});
+    if (!frustum.intersectsSphere(item.center, item.radius)) {
+      ++stats_.shapesCulled;
       continue;
     }
-    drawMesh(*renderer, color, true);
+    addRun(runs_, item, instances_.size());
+    instances_.add(item.model, item.color, InstanceBuffer::kObject, item.size);
   }
+  const std::size_t opaqueRuns = runs_.size();
+  transparent_.clear();
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const Item& item = items_[i];
+    if (item.color.a >= 1 || !camera.drawsLayer(item.layer)) {
+      continue;
+    }
+    if (!frustum.intersectsSphere(item.center, item.radius)) {
+      ++stats_.shapesCulled;
+      continue;
+    }
+    transparent_.push_back({i, Vector3::Dot(item.center - eye, forward)});
+  }
+  // Farthest first, blended over what is behind, without hiding one another.
+  std::sort(transparent_.begin(), transparent_.end(),
+            [](const Transparent& a, const Transparent& b) { return a.depth > b.depth; });
+  for (const Transparent& t : transparent_) {
+    const Item& item = items_[t.item];
+    runs_.push_back({item.mesh, item.texture, item.uvScale, instances_.size(), 1});
+    instances_.add(item.model, item.color, InstanceBuffer::kObject, item.size);
+  }
+  stats_.shapesDrawn += instances_.size();
+  instances_.upload();
+
+  beginMeshes(viewProjection, eye);
+  drawRuns(instances_, runs_, 0, opaqueRuns);
   for (terrain::Terrain* terrain : terrain::Terrain::all()) {
     if (camera.drawsLayer(terrain->gameObject().layer())) {
       drawTerrain(*terrain);
     }
   }
-  if (!transparent_.empty()) {
-    // Farthest first, blended over what is behind, without hiding one another.
-    std::sort(transparent_.begin(), transparent_.end(),
-              [](const Transparent& a, const Transparent& b) { return a.depth > b.depth; });
+  if (opaqueRuns < runs_.size()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Transparent& t : transparent_) {
-      drawMesh(*t.renderer, t.renderer->material()->color(), true);
-    }
+    drawRuns(instances_, runs_, opaqueRuns, runs_.size());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
@@ -381,15 +653,20 @@ void SceneRenderer::drawCamera(const Camera& camera) {
 }
 
 void SceneRenderer::drawSky(const Camera& camera, const Matrix4x4& viewProjection) {
+  const WorldLook& look = RenderSettings::currentLook();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   sky_.use();
   Shader::set(uniforms_.skyInverseViewProjection, viewProjection.inverse());
   Shader::set(uniforms_.skyCameraPosition, camera.transform().position());
+  const auto rgb = [](Color c) { return Vector3{c.r, c.g, c.b}; };
+  Shader::set(uniforms_.skyTop, rgb(look.skyTopColor));
+  Shader::set(uniforms_.skyHorizon, rgb(look.skyHorizonColor));
+  Shader::set(uniforms_.skyGround, rgb(look.skyGroundColor));
   drawFullScreen(emptyVao_);
 }
 
-void SceneRenderer::beginMeshes(const Matrix4x4& viewProjection) {
+void SceneRenderer::beginMeshes(const Matrix4x4& viewProjection, Vector3 eye) {
   mesh_.use();
   const MeshUniforms& u = meshUniforms_;
   Shader::set(u.viewProjection, viewProjection);
@@ -397,6 +674,9 @@ void SceneRenderer::beginMeshes(const Matrix4x4& viewProjection) {
               Vector2{static_cast<float>(scene_.width()), static_cast<float>(scene_.height())});
   Shader::set(u.extrude, 0.0f);
   Shader::set(u.texture, 0);
+  Shader::set(u.shadowMap, 1);
+  Shader::set(u.noise, 2);
+  Shader::set(u.lit, 1);
   const Light* light = Light::main();
   if (light != nullptr) {
     const Color c = light->color();
@@ -409,6 +689,19 @@ void SceneRenderer::beginMeshes(const Matrix4x4& viewProjection) {
   }
   const Color ambient = RenderSettings::currentAmbientLight();
   Shader::set(u.ambient, Vector3{ambient.r, ambient.g, ambient.b});
+  Shader::set(u.shadowed, shadowsDrawn_ ? 1 : 0);
+  Shader::set(u.shadowStrength, shadowStrength_);
+  Shader::set(u.lightViewProjection, shadows_.lightViewProjection());
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowsDrawn_ ? shadows_.texture() : 0);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, noise_.id());
+  glActiveTexture(GL_TEXTURE0);
+  const WorldLook& look = RenderSettings::currentLook();
+  Shader::set(u.cameraPosition, eye);
+  Shader::set(u.fog, look.fog ? 1 : 0);
+  Shader::set(u.fogColor, Vector3{look.fogColor.r, look.fogColor.g, look.fogColor.b});
+  Shader::set(u.fogRange, Vector2{look.fogStartDistance, look.fogEndDistance});
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
@@ -422,52 +715,44 @@ void SceneRenderer::beginMeshes(const Matrix4x4& viewProjection) {
   glVertexAttrib4f(3, 1, 1, 1, 1);
 }
 
-void SceneRenderer::setModel(const Transform& transform) {
+void SceneRenderer::drawRuns(const InstanceBuffer& instances, const std::vector<Run>& runs,
+                             std::size_t from, std::size_t to) {
   const MeshUniforms& u = meshUniforms_;
-  const Matrix4x4 model = transform.localToWorldMatrix();
-  const Matrix4x4 inverse = model.inverse();
-  // The inverse transpose keeps normals at right angles to surfaces under uneven scale.
-  float normalMatrix[9];
-  for (int c = 0; c < 3; ++c) {
-    for (int r = 0; r < 3; ++r) {
-      normalMatrix[c * 3 + r] = inverse.at(c, r);
+  GLuint bound = 0;
+  bool textured = false;
+  Shader::set(u.textured, 0);
+  Shader::set(u.uvScale, Vector2{1, 1});
+  for (std::size_t i = from; i < to; ++i) {
+    const Run& run = runs[i];
+    if ((run.texture != 0) != textured) {
+      textured = run.texture != 0;
+      Shader::set(u.textured, textured ? 1 : 0);
     }
+    if (textured) {
+      Shader::set(u.uvScale, run.uvScale);
+      if (run.texture != bound) {
+        glBindTexture(GL_TEXTURE_2D, run.texture);
+        bound = run.texture;
+      }
+    }
+    const GpuMesh& mesh = meshes_[run.mesh];
+    glBindVertexArray(mesh.vao);
+    instances.point(run.first);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, run.count);
+    ++stats_.drawCalls;
   }
-  Shader::set(u.model, model);
-  glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, normalMatrix);
 }
 
 void SceneRenderer::drawTerrain(terrain::Terrain& terrain) {
   const MeshUniforms& u = meshUniforms_;
-  setModel(terrain.transform());
-  Shader::set(u.color, Color::white());
-  Shader::set(u.lit, 1);
   Shader::set(u.textured, 0);
   Shader::set(u.uvScale, Vector2{1, 1});
   const TerrainMeshes::Mesh& mesh = terrains_.get(terrain);
   glBindVertexArray(mesh.vao);
+  InstanceBuffer::setConstant(terrain.transform().localToWorldMatrix(), Color::white(),
+                              InstanceBuffer::kGround, 0);
   glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
-}
-
-void SceneRenderer::drawMesh(const MeshRenderer& renderer, Color color, bool lit) {
-  const MeshUniforms& u = meshUniforms_;
-  setModel(renderer.transform());
-  Shader::set(u.color, color);
-  Shader::set(u.lit, lit ? 1 : 0);
-  const MaterialRef& material = renderer.material();
-  GLuint texture = 0;
-  if (material != nullptr && !material->texture().empty()) {
-    texture = textures_.get(material, material->texture(), true).id;
-  }
-  Shader::set(u.textured, texture != 0 ? 1 : 0);
-  Shader::set(u.uvScale, material != nullptr ? material->textureScale() : Vector2{1, 1});
-  if (texture != 0) {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-  }
-  const GpuMesh& mesh = meshes_[static_cast<std::size_t>(renderer.mesh())];
-  glBindVertexArray(mesh.vao);
-  glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+  ++stats_.drawCalls;
 }
 
 void SceneRenderer::drawOutlines(const Camera& camera, const Matrix4x4& viewProjection) {
@@ -484,7 +769,19 @@ void SceneRenderer::drawOutlines(const Camera& camera, const Matrix4x4& viewProj
   if (outlined_.empty()) {
     return;
   }
-  beginMeshes(viewProjection);
+  // Each outlined shape twice: white to mark its pixels, then grown in the line colour.
+  instances_.clear();
+  runs_.clear();
+  for (const Color color : {Color::white(), effect.lineColor()}) {
+    for (const MeshRenderer* renderer : outlined_) {
+      runs_.push_back(
+          {static_cast<std::size_t>(renderer->mesh()), 0, {1, 1}, instances_.size(), 1});
+      instances_.add(renderer->transform().localToWorldMatrix(), color, InstanceBuffer::kPlain, 0);
+    }
+  }
+  instances_.upload();
+  beginMeshes(viewProjection, camera.transform().position());
+  Shader::set(meshUniforms_.lit, 0);
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_STENCIL_TEST);
   glClear(GL_STENCIL_BUFFER_BIT);
@@ -492,9 +789,8 @@ void SceneRenderer::drawOutlines(const Camera& camera, const Matrix4x4& viewProj
   glStencilFunc(GL_ALWAYS, 1, 0xFF);
   glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  for (const MeshRenderer* renderer : outlined_) {
-    drawMesh(*renderer, Color::white(), false);
-  }
+  const std::size_t half = outlined_.size();
+  drawRuns(instances_, runs_, 0, half);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
   glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
@@ -503,9 +799,7 @@ void SceneRenderer::drawOutlines(const Camera& camera, const Matrix4x4& viewProj
   // Both sides of the grown shape: its back faces make the rim beside the silhouette.
   glDisable(GL_CULL_FACE);
   Shader::set(meshUniforms_.extrude, effect.lineWidth());
-  for (const MeshRenderer* renderer : outlined_) {
-    drawMesh(*renderer, effect.lineColor(), false);
-  }
+  drawRuns(instances_, runs_, half, runs_.size());
   Shader::set(meshUniforms_.extrude, 0.0f);
   glDisable(GL_BLEND);
   glDisable(GL_STENCIL_TEST);

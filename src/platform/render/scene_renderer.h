@@ -8,14 +8,17 @@
 #include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/math/matrix.h"
 #include "platform/render/gl.h"
+#include "platform/render/instance_buffer.h"
+#include "platform/render/noise_texture.h"
 #include "platform/render/shader.h"
+#include "platform/render/shadow_map.h"
 #include "platform/render/terrain_meshes.h"
 #include "platform/render/texture_cache.h"
 
 namespace engine {
 class Camera;
 class GameObject;
-class Transform;
+class Light;
 struct ImmediateBatch;
 }  // namespace engine
 
@@ -46,10 +49,13 @@ class RenderTarget {
   int height_ = 0;
 };
 
-// Draws the 3D view: every enabled camera in depth order with the scene's mesh renderers lit by
-// the main light and the ambient light, then the terrains, outlines for the cameras that have an
-// outline effect, then what post-render callbacks drew in immediate mode. The picture is then
-// graded (the saturation of the active colour grading) into the frame that the UI is drawn over.
+// Draws the 3D view: every enabled camera in depth order under a sky gradient, with the scene's
+// mesh renderers and terrains lit by the main light (with its shadows, from a shadow map around
+// the main camera's view) and the ambient light, faded into the fog with distance; outlines for
+// the cameras that have an outline effect, then what post-render callbacks drew in immediate mode.
+// Shapes outside a camera's view are skipped, and the rest are drawn as one instanced draw per
+// shape and texture. The picture is then graded (the saturation of the active colour grading)
+// into the frame that the UI is drawn over.
 class SceneRenderer {
  public:
   SceneRenderer() = default;
@@ -63,6 +69,15 @@ class SceneRenderer {
   void draw(RenderTarget& frame);
   TextureCache& textures() { return textures_; }
 
+  // What the last frame drew, for benchmarks and tests.
+  struct Stats {
+    int drawCalls = 0;
+    int shapesDrawn = 0;
+    int shapesCulled = 0;
+    int shadowCasters = 0;
+  };
+  const Stats& stats() const { return stats_; }
+
  private:
   struct GpuMesh {
     GLuint vao = 0;
@@ -70,20 +85,45 @@ class SceneRenderer {
     GLuint indices = 0;
     GLsizei count = 0;
   };
-  struct Transparent {
+  // One mesh renderer as this frame sees it.
+  struct Item {
     const MeshRenderer* renderer;
+    Matrix4x4 model;
+    Color color;
+    Vector3 center;
+    float radius;
+    float size;
+    GLuint texture;
+    Vector2 uvScale;
+    std::size_t mesh;
+    int layer;
+  };
+  // Copies of one shape with one texture, side by side in the instance buffer.
+  struct Run {
+    std::size_t mesh;
+    GLuint texture;
+    Vector2 uvScale;
+    GLsizei first;
+    GLsizei count;
+  };
+  struct Transparent {
+    std::size_t item;
     float depth;
   };
   struct MeshUniforms {
-    GLint model, viewProjection, normalMatrix, uvScale, extrude, viewport, color, textured, lit,
-        toLight, lightColor, ambient, texture;
+    GLint viewProjection, uvScale, extrude, viewport, textured, lit, toLight, lightColor, ambient,
+        texture, shadowMap, noise, shadowed, shadowStrength, lightViewProjection, cameraPosition,
+        fog, fogColor, fogRange;
   };
 
+  void collect();
+  void drawShadows(const Camera& camera, const Light& light);
   void drawCamera(const Camera& camera);
   void drawSky(const Camera& camera, const Matrix4x4& viewProjection);
-  void beginMeshes(const Matrix4x4& viewProjection);
-  void setModel(const Transform& transform);
-  void drawMesh(const MeshRenderer& renderer, Color color, bool lit);
+  void beginMeshes(const Matrix4x4& viewProjection, Vector3 eye);
+  void addRun(std::vector<Run>& runs, const Item& item, GLsizei first);
+  void drawRuns(const InstanceBuffer& instances, const std::vector<Run>& runs, std::size_t from,
+                std::size_t to);
   void drawTerrain(terrain::Terrain& terrain);
   void drawOutlines(const Camera& camera, const Matrix4x4& viewProjection);
   void drawImmediate(const Camera* camera);
@@ -91,12 +131,14 @@ class SceneRenderer {
 
   RenderTarget scene_;
   Shader mesh_;
+  Shader depth_;
   Shader sky_;
   Shader immediate_;
   Shader grading_;
   struct OtherUniforms {
-    GLint skyInverseViewProjection, skyCameraPosition, gradingScene, gradingSaturation,
-        immediateMvp, immediateTextured, immediateTexture;
+    GLint depthLightViewProjection, skyInverseViewProjection, skyCameraPosition, skyTop, skyHorizon,
+        skyGround, gradingScene, gradingSaturation, immediateMvp, immediateTextured,
+        immediateTexture;
   };
 
   MeshUniforms meshUniforms_{};
@@ -107,9 +149,21 @@ class SceneRenderer {
   GLuint immediateBuffer_ = 0;
   TextureCache textures_;
   TerrainMeshes terrains_;
+  ShadowMap shadows_;
+  NoiseTexture noise_;
+  bool shadowsDrawn_ = false;
+  float shadowStrength_ = 0;
+  InstanceBuffer instances_;
+  InstanceBuffer casters_;
+  std::vector<Item> items_;
+  // Opaque items by shape and texture, so that each run is one draw.
+  std::vector<std::size_t> opaque_;
+  std::vector<Run> runs_;
+  std::vector<Run> casterRuns_;
   std::vector<const Camera*> cameras_;
   std::vector<Transparent> transparent_;
   std::vector<MeshRenderer*> outlined_;
+  Stats stats_;
 };
 
 }  // namespace engine::render

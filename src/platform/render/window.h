@@ -87,6 +87,8 @@ class GameWindow {
   // Frames drawn since the window opened.
   std::int64_t framesDrawn() const { return framesDrawn_; }
   FrameStatsOverlay& frameStats() { return *frameStats_; }
+  // The 3D view's renderer (what it drew in the last frame).
+  const SceneRenderer& sceneRenderer() const { return *scene_; }
   bool focused() const { return focused_; }
   bool audioMuted() const;
   // SDL's name for what the window is on ("x11", "wayland", "offscreen", ...).

@@ -79,13 +79,45 @@ float NpcGunner::hitChance(float distance) const {
 
 Routine NpcGunner::burst() {
   for (std::int32_t round = 0; round < roundsPerBurst; ++round) {
-    fireRound();
-    co_await WaitForSeconds{flashTime};
-    showFlash(false);
-    if (round + 1 < roundsPerBurst) {
-      co_await WaitForSeconds{std::max(roundInterval - flashTime, 0.0f)};
+    aimAtTarget();
+    if (targetDown()) {
+      break;
     }
+    fireRound();
+    co_await waitOnTarget(flashTime);
+    showFlash(false);
+    if (round + 1 == roundsPerBurst || targetDown()) {
+      break;
+    }
+    co_await waitOnTarget(std::max(roundInterval - flashTime, 0.0f));
   }
+}
+
+Routine NpcGunner::waitOnTarget(float seconds) {
+  const float end = Time::time() + seconds;
+  do {
+    co_await NextFrame{};
+  } while (Time::time() < end && !targetDown());
+}
+
+void NpcGunner::aimAtTarget() {
+  victimBody_.reset();
+  victim_ = nullptr;
+  const SoldierState* soldier = gameObject().getComponentInParent<SoldierState>();
+  GameObject* target = soldier != nullptr ? soldier->target.get() : nullptr;
+  if (target == nullptr) {
+    return;
+  }
+  Damageable* victim = findDamageable(*target);
+  victimBody_ = dynamic_cast<Component*>(victim);
+  victim_ = victim;
+}
+
+bool NpcGunner::targetDown() const {
+  if (victim_ == nullptr) {
+    return false;
+  }
+  return !victimBody_ || victim_->isDead();
 }
 
 void NpcGunner::showFlash(bool shown) {

@@ -16,13 +16,15 @@ class AudioSource;
 
 namespace engine::shooter {
 
+class Damageable;
+
 // A soldier's weapon. fire() shoots a burst at the soldier's current target (the SoldierState's
 // `target`, aimed at targetEyeHeight above it). Each round hits with a chance that falls with
 // the distance: hitChanceNear up to nearRange, then linearly down to hitChanceFar at farRange and
 // beyond. A round that hits strikes the first thing on the line of fire (the target, or whatever
 // stands in the way: a wall stops it, a barrel or another soldier takes the damage); a round
 // that misses flies wide. Every round flashes the muzzle and plays the firing sound at the
-// game's effects volume.
+// game's effects volume. A burst ends as soon as its target is dead or gone.
 class NpcGunner final : public Component {
  public:
   ENGINE_CLASS(NpcGunner);
@@ -62,10 +64,19 @@ class NpcGunner final : public Component {
 
  private:
   Routine burst();
+  // Waits `seconds` a frame at a time, ending early once the target is down.
+  Routine waitOnTarget(float seconds);
+  // Finds what takes the damage of the current target, for targetDown().
+  void aimAtTarget();
+  bool targetDown() const;
   void fireRound();
   void showFlash(bool shown);
 
   RoutineHandle burst_;
+  // The current target's damage taker, and the component that carries it (which tells whether it
+  // still exists); empty when the target has none.
+  Handle<Component> victimBody_;
+  const Damageable* victim_ = nullptr;
 };
 
 }  // namespace engine::shooter

@@ -101,7 +101,7 @@ void NpcRoster::findClosestTarget(GameObject& soldierObject, SoldierState& soldi
     }
     SoldierState* other = soldiers_[i].get();
     if (other == nullptr || other == &soldier || &other->gameObject() == &soldierObject ||
-        !acceptsFaction(faction, other->factionNum)) {
+        !acceptsFaction(faction, other->factionNum) || !other->isActiveAndEnabled()) {
       continue;
     }
     best = distance;

@@ -49,6 +49,7 @@ class NpcRoster final : public Component {
   // - soldier candidates are the other listed soldiers closer than the range and than the best
   //   so far (a later one at the same distance does not replace an earlier), of a faction the
   //   caller's accepts: 1 takes 2 and 3, 2 takes 1 and 3, 3 takes all but 3, any other none;
+  //   a disabled soldier, or one on an inactive object, is out of the fight and passed over;
   // - the player's range is the range times sneakRangeMod while the player crouches and the
   //   soldier has not heard him, else times sneakRangeMod x 0.75 while he lies prone;
   // - the player is chosen by a caller not of faction 1 when he is closer than his range and than

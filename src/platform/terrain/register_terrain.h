@@ -2,7 +2,7 @@
 
 namespace engine::terrain {
 
-// Makes Terrain and TerrainCollider known to scene files.
+// Makes Terrain, TerrainCollider and Water known to scene files.
 void registerTerrainComponents();
 
 }  // namespace engine::terrain

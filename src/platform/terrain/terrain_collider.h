@@ -9,10 +9,10 @@
 namespace engine::terrain {
 
 class Terrain;
-struct TerrainBvh;
 
-// The static triangle mesh of the Terrain on its object: the very triangles that are drawn, so
-// feet, shots and casts meet the ground where it is seen. Rays hit it from above only.
+// The Terrain on its object as a Bullet height field over the grid's heights: the very triangles
+// that are drawn, so feet, shots and casts meet the ground where it is seen. Rays hit it from
+// above only.
 class TerrainCollider final : public physics::Collider {
  public:
   ENGINE_CLASS(TerrainCollider);
@@ -25,9 +25,6 @@ class TerrainCollider final : public physics::Collider {
   std::unique_ptr<btCollisionShape> makeShape(Vector3 scale) const override;
   std::string describe() const override;
   bool canBeDynamic() const override { return false; }
-
- private:
-  mutable std::shared_ptr<TerrainBvh> bvh_;
 };
 
 }  // namespace engine::terrain

@@ -28,11 +28,14 @@ TerrainGrid::TerrainGrid(const TerrainSettings& settings)
   const int columns = cellsX_ + 1;
   const auto count = static_cast<std::size_t>(columns * (cellsZ_ + 1));
   positions_.reserve(count);
+  heights_.reserve(count);
   for (int j = 0; j <= cellsZ_; ++j) {
     const float z = -size_.y * 0.5f + cell_.y * static_cast<float>(j);
     for (int i = 0; i <= cellsX_; ++i) {
       const float x = -size_.x * 0.5f + cell_.x * static_cast<float>(i);
-      positions_.push_back({x, shape.height(x, z), z});
+      const float h = shape.height(x, z);
+      positions_.push_back({x, h, z});
+      heights_.push_back(h);
     }
   }
   const auto [low, high] =

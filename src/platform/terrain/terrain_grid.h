@@ -18,8 +18,11 @@ class TerrainGrid {
   int cellsX() const { return cellsX_; }
   int cellsZ() const { return cellsZ_; }
   Vector2 size() const { return size_; }
+  Vector2 cellSize() const { return cell_; }
   // Vertex (i, j) is at index j * (cellsX + 1) + i, i along X from -size.x / 2.
   const std::vector<Vector3>& positions() const { return positions_; }
+  // The positions' heights alone, in the same order.
+  const std::vector<float>& heights() const { return heights_; }
   const std::vector<Vector3>& normals() const { return normals_; }
   const std::vector<Color>& colors() const { return colors_; }
   // Two triangles per cell, wound so (b - a) x (c - a) points up.
@@ -47,6 +50,7 @@ class TerrainGrid {
   Vector2 size_;
   Vector2 cell_;
   std::vector<Vector3> positions_;
+  std::vector<float> heights_;
   std::vector<Vector3> normals_;
   std::vector<Color> colors_;
   std::vector<int> indices_;

@@ -48,6 +48,14 @@ float valueNoise(float x, float z, std::uint32_t seed) {
 
 }  // namespace
 
+TerrainShape::TerrainShape(const TerrainSettings& settings) : s_(settings) {
+  turns_.reserve(s_.flats.size());
+  for (const TerrainFlat& flat : s_.flats) {
+    const float angle = flat.angle * Mathf::Deg2Rad;
+    turns_.push_back({std::cos(angle), std::sin(angle)});
+  }
+}
+
 float TerrainShape::noise(float x, float z) const {
   if (s_.amplitude == 0 || !(s_.noiseScale > 0)) {
     return 0;
@@ -72,7 +80,9 @@ float TerrainShape::naturalHeight(float x, float z) const {
     if (!(hill.radius > 0)) {
       continue;
     }
-    const float d = std::hypot(x - hill.center.x, z - hill.center.y) / hill.radius;
+    const float dx = x - hill.center.x;
+    const float dz = z - hill.center.y;
+    const float d = std::sqrt(dx * dx + dz * dz) / hill.radius;
     if (d < 1) {
       h += hill.height * 0.5f * (1 + std::cos(d * Mathf::PI));
     }
@@ -84,21 +94,22 @@ float TerrainShape::naturalHeight(float x, float z) const {
   return h;
 }
 
-float TerrainShape::flatWeight(const TerrainFlat& flat, float x, float z) const {
+float TerrainShape::flatWeight(std::size_t index, float x, float z) const {
+  const TerrainFlat& flat = s_.flats[index];
   const float dx = x - flat.center.x;
   const float dz = z - flat.center.y;
   float outside = 0;
   if (flat.radius > 0) {
-    outside = std::max(std::hypot(dx, dz) - flat.radius, 0.0f);
+    outside = std::max(std::sqrt(dx * dx + dz * dz) - flat.radius, 0.0f);
   } else {
-    const float angle = flat.angle * Mathf::Deg2Rad;
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
+    const float c = turns_[index].x;
+    const float s = turns_[index].y;
     // Into the rectangle's own axes (a positive angle turns it clockwise seen from above).
     const float u = dx * c - dz * s;
     const float v = dx * s + dz * c;
-    outside = std::hypot(std::max(std::abs(u) - flat.size.x * 0.5f, 0.0f),
-                         std::max(std::abs(v) - flat.size.y * 0.5f, 0.0f));
+    const float ou = std::max(std::abs(u) - flat.size.x * 0.5f, 0.0f);
+    const float ov = std::max(std::abs(v) - flat.size.y * 0.5f, 0.0f);
+    outside = std::sqrt(ou * ou + ov * ov);
   }
   if (outside <= 0) {
     return 1;
@@ -108,10 +119,10 @@ float TerrainShape::flatWeight(const TerrainFlat& flat, float x, float z) const 
 
 float TerrainShape::height(float x, float z) const {
   float h = naturalHeight(x, z);
-  for (const TerrainFlat& flat : s_.flats) {
-    const float w = flatWeight(flat, x, z);
+  for (std::size_t i = 0; i < s_.flats.size(); ++i) {
+    const float w = flatWeight(i, x, z);
     if (w > 0) {
-      h += (flat.height - h) * w;
+      h += (s_.flats[i].height - h) * w;
     }
   }
   return h;
@@ -126,9 +137,10 @@ Color TerrainShape::color(float x, float z, float height, float slope) const {
       break;
     }
   }
-  for (const TerrainFlat& flat : s_.flats) {
+  for (std::size_t i = 0; i < s_.flats.size(); ++i) {
+    const TerrainFlat& flat = s_.flats[i];
     if (flat.color.a > 0) {
-      const float w = flatWeight(flat, x, z) * flat.color.a;
+      const float w = flatWeight(i, x, z) * flat.color.a;
       if (w > 0) {
         c = Color::Lerp(c, Color{flat.color.r, flat.color.g, flat.color.b, 1}, w);
       }

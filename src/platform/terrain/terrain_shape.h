@@ -63,13 +63,13 @@ struct TerrainSettings {
 // navigation geometry comes from here.
 class TerrainShape {
  public:
-  explicit TerrainShape(const TerrainSettings& settings) : s_(settings) {}
+  explicit TerrainShape(const TerrainSettings& settings);
 
   // Height at a local point, before the flat areas; then with them.
   float naturalHeight(float x, float z) const;
   float height(float x, float z) const;
-  // How much `flat` holds the point: 1 inside it, 0 beyond its blend.
-  float flatWeight(const TerrainFlat& flat, float x, float z) const;
+  // How much the flat area `index` holds the point: 1 inside it, 0 beyond its blend.
+  float flatWeight(std::size_t index, float x, float z) const;
   // The colour of a point at `height` with a surface `slope` degrees steep.
   Color color(float x, float z, float height, float slope) const;
 
@@ -77,6 +77,8 @@ class TerrainShape {
   float noise(float x, float z) const;
 
   const TerrainSettings& s_;
+  // Each flat area's turn as (cos, sin), worked out once.
+  std::vector<Vector2> turns_;
 };
 
 }  // namespace engine::terrain

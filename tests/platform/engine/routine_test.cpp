@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -142,6 +143,20 @@ Routine spawner(Trace& t, Component& host, int count) {
   }
   co_await NextFrame{};
   t.add("spawner done");
+}
+
+// Waits first (a frame, or seconds), then starts `count` children that each wait 0.25 s.
+Routine lateSpawner(Trace& t, Component& host, int count, float seconds) {
+  FrameEnd end(t);
+  if (seconds > 0) {
+    co_await WaitForSeconds{seconds};
+  } else {
+    co_await NextFrame{};
+  }
+  for (int i = 0; i < count; ++i) {
+    host.StartCoroutine(waitSeconds(t, 0.25f, "child"));
+  }
+  t.add("spawned");
 }
 
 Routine throwsAfterWait(Trace& t) {
@@ -386,6 +401,27 @@ TEST_F(RoutineTest, RoutineStartingManyOthersGoesOnSafely) {
   EXPECT_EQ(events[200], "spawner done@1");
   EXPECT_EQ(events[201], "child@16");
   EXPECT_EQ(trace_.frameEnds, 201);
+}
+
+TEST_F(RoutineTest, RoutinesResumedTogetherThatStartManyOthersAllGoOn) {
+  // Resumed from a frame wait and from a timed wait, each in a batch with others, while their
+  // starts move the scheduler's records and the lists that batch holds.
+  for (int i = 0; i < 4; ++i) {
+    host_.StartCoroutine(lateSpawner(trace_, host_, 300, 0.0f));
+    host_.StartCoroutine(lateSpawner(trace_, host_, 300, 2 * kFrame));
+  }
+  step(1);
+  EXPECT_EQ(engine_.routines().runningCount(), 4u * 300 + 4);
+  step(1);
+  EXPECT_EQ(engine_.routines().runningCount(), 8u * 300);
+  step(20);
+  EXPECT_EQ(engine_.routines().runningCount(), 0u);
+  EXPECT_EQ(trace_.frameEnds, 8 * 300 + 8);
+  const std::vector<std::string> events = take();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "spawned@1"), 4);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "spawned@2"), 4);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "child@17"), 4 * 300);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "child@18"), 4 * 300);
 }
 
 TEST_F(RoutineTest, ExceptionIsLoggedAndEndsOnlyThatRoutine) {

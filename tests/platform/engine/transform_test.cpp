@@ -256,5 +256,35 @@ TEST_F(TransformTest, MovingATransformMarksItsSubtreeChanged) {
   EXPECT_TRUE(c_.hasChanged());
 }
 
+// A descendant cleared while its ancestor stays marked must see the ancestor's next move, and a
+// new or re-parented transform starts changed.
+TEST_F(TransformTest, ChangeMarksReachDescendantsClearedBeforeTheNextMove) {
+  GameObject& grandchild = child_.addChild("g");
+  Transform& g = grandchild.transform();
+  EXPECT_TRUE(g.hasChanged());
+  p_.setLocalPosition({1, 0, 0});
+  g.clearChanged();
+  EXPECT_FALSE(g.hasChanged());
+  EXPECT_TRUE(p_.hasChanged());
+  p_.setLocalPosition({2, 0, 0});
+  EXPECT_TRUE(g.hasChanged());
+  EXPECT_TRUE(c_.hasChanged());
+
+  g.clearChanged();
+  c_.clearChanged();
+  p_.clearChanged();
+  EXPECT_FALSE(g.hasChanged());
+  GameObject& other = scene_.createRoot("other");
+  other.transform().clearChanged();
+  g.setParent(&other.transform());
+  EXPECT_TRUE(g.hasChanged());
+  EXPECT_FALSE(other.transform().hasChanged());
+  EXPECT_FALSE(c_.hasChanged());
+
+  const std::uint64_t before = Transform::changeCount();
+  other.transform().setLocalPosition({0, 1, 0});
+  EXPECT_GT(Transform::changeCount(), before);
+}
+
 }  // namespace
 }  // namespace engine

@@ -144,6 +144,23 @@ TEST_F(BodyFixture, AKinematicBodyFollowsItsTransformAndCarriesOthers) {
   EXPECT_NEAR(ball.transform().position().y, 1.25f, 0.03f);
 }
 
+// Steps without a dynamic body skip Bullet's own; a kinematic body moved meanwhile must not bring
+// a pose from before them into the next full step, whose made-up speed would fling what it meets.
+TEST_F(BodyFixture, AKinematicBodyMovedWhileNothingWasDynamicPushesNothingAtAMadeUpSpeed) {
+  body->setIsKinematic(true);
+  for (int i = 1; i <= 10; ++i) {
+    crate->transform().setPosition({0, 0.5f + static_cast<float>(i), 0});
+    frames(1);
+  }
+  frames(5);
+  GameObject& ball = object("Ball", {0, 11.24f, 0});
+  ball.addComponent<SphereCollider>().setRadius(0.25f);
+  Rigidbody& ballBody = ball.addComponent<Rigidbody>();
+  frames(3);
+  EXPECT_LT(ballBody.velocity().magnitude(), 0.5f);
+  EXPECT_NEAR(ball.transform().position().y, 11.25f, 0.03f);
+}
+
 TEST_F(BodyFixture, ABodyOnADeactivatedObjectLeavesAndComesBackMoving) {
   body->setUseGravity(false);
   body->setVelocity({0, 0, 1});

@@ -16,11 +16,15 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphics/camera.h"
 #include "platform/engine/graphics/color_grading.h"
+#include "platform/engine/graphics/light.h"
+#include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/graphics/outline_effect.h"
+#include "platform/engine/scene.h"
 #include "platform/engine/ui/ui_screen.h"
 #include "platform/kits/local_ad_service.h"
 #include "platform/render/ad_overlay.h"
 #include "platform/render/frame_stats_overlay.h"
+#include "platform/render/scene_renderer.h"
 #include "render_test_support.h"
 #include "support/temp_dir.h"
 
@@ -397,6 +401,87 @@ TEST_F(WindowTest, OutlinedObjectsGetARimOfTheLineColour) {
   expectColour(outlined.at(edge + 2, 360), {0xFF, 0xFF, 0x00}, 8);
   // The crate itself keeps its colour.
   expectColour(outlined.at(640, 360), plain.at(640, 360), 2);
+}
+
+// Where the sun's ray through a point meets the ground (y = 0), on screen.
+Vector3 shadowOnGround(const Camera& eye, const Light& sun, Vector3 point) {
+  const Vector3 ray = sun.transform().forward();
+  return eye.WorldToScreenPoint(point + ray * (point.y / -ray.y));
+}
+
+TEST_F(WindowTest, TheSunCastsShadowsThatItsSettingsTurnOff) {
+  open(1);
+  const Camera& eye = game_->component<Camera>("/Eye");
+  Light& sun = game_->component<Light>("/Sun");
+  // Below the crate's lower edge, pushed along the sun's ray to the ground.
+  const Vector3 under = shadowOnGround(eye, sun, {0, 0.4f, -0.5f});
+  const Vector3 open = eye.WorldToScreenPoint({3.5f, 0, -3});
+  const auto brightness = [](Rgb c) { return c.r + c.g + c.b; };
+  const Picture shadowed = shoot();
+  const Rgb dark = shadowed.at(static_cast<int>(under.x), static_cast<int>(under.y));
+  const Rgb lit = shadowed.at(static_cast<int>(open.x), static_cast<int>(open.y));
+  EXPECT_LT(brightness(dark) * 10, brightness(lit) * 8) << "the crate's shadow darkens the ground";
+
+  sun.setShadows(false);
+  const Picture plain = shoot();
+  const Rgb unshadowed = plain.at(static_cast<int>(under.x), static_cast<int>(under.y));
+  EXPECT_GT(brightness(unshadowed) * 10, brightness(lit) * 9);
+
+  sun.setShadows(true);
+  sun.setShadowStrength(0);
+  const Picture none = shoot();
+  expectColour(none.at(static_cast<int>(under.x), static_cast<int>(under.y)), unshadowed, 2);
+}
+
+TEST_F(WindowTest, FogFadesTheDistanceIntoItsColourAndTheSkyTakesItsColours) {
+  open(1);
+  RenderSettings& settings = game_->component<RenderSettings>("/Settings");
+  settings.setFogColor(Color(1, 0, 1, 1));
+  settings.setFogStartDistance(0);
+  settings.setFogEndDistance(0.5f);
+  const Picture foggy = shoot();
+  expectColour(foggy.at(640, 360), {0xFF, 0x00, 0xFF}, 2);
+  expectColour(foggy.at(640, 60), {0xFF, 0x00, 0xFF}, 2);
+
+  // Fog that starts past the crate leaves it as it is; without fog, the same.
+  settings.setFogStartDistance(50);
+  settings.setFogEndDistance(60);
+  const Rgb clear = shoot().at(640, 360);
+  EXPECT_GT(clear.r, 120);
+  EXPECT_LT(clear.b, 60);
+  settings.setFogStartDistance(0);
+  settings.setFog(false);
+  expectColour(shoot().at(640, 360), clear, 2);
+
+  Camera& eye = game_->component<Camera>("/Eye");
+  eye.setClearFlags(CameraClearFlags::Skybox);
+  const Color sky(0.2f, 0.4f, 0.6f, 1);
+  settings.setSkyTopColor(sky);
+  settings.setSkyHorizonColor(sky);
+  settings.setSkyGroundColor(sky);
+  expectColour(shoot().at(640, 700), {51, 102, 153}, 2);
+}
+
+// Rows of small crates before and behind the camera: those behind are not drawn, and those in
+// view take one draw for all of them.
+TEST_F(WindowTest, ShapesOutOfViewAreSkippedAndRepeatedOnesDrawTogether) {
+  open(1);
+  Scene& scene = *game_->engine().scenes().findByPath("/Crate")->scene();
+  for (int i = 0; i < 200; ++i) {
+    const float behind = i % 2 == 0 ? 1.0f : -1.0f;
+    GameObject& crate = scene.createRoot("Small" + std::to_string(i));
+    crate.transform().setPosition(
+        {static_cast<float>(i % 20) - 10, 0.25f, -6 + behind * (4 + static_cast<float>(i / 20))});
+    crate.transform().setLocalScale({0.5f, 0.5f, 0.5f});
+    crate.addComponent<MeshRenderer>().setMesh(PrimitiveType::Cube);
+  }
+  shoot();
+  const SceneRenderer::Stats& stats = window_->sceneRenderer().stats();
+  EXPECT_GE(stats.shapesCulled, 100);
+  EXPECT_GE(stats.shapesDrawn, 60);
+  // Cubes, the poster, the ground, and their shadows.
+  EXPECT_LE(stats.drawCalls, 8);
+  EXPECT_GT(stats.shadowCasters, 0);
 }
 
 // Without DISPLAY (and WAYLAND_DISPLAY) in the environment, for as long as it lives.

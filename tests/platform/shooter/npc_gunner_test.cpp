@@ -126,6 +126,35 @@ TEST_F(GunnerTest, BurstFlashesEveryRoundAndStopsOnCeaseFire) {
   EXPECT_TRUE(dummy_->hits.empty());
 }
 
+// A burst at a target that dies, or is destroyed, ends in the next frame with the flash hidden:
+// soldiers do not go on shooting at a body.
+TEST_F(GunnerTest, ABurstEndsOnceItsTargetIsDownOrGone) {
+  gunner_->hitChanceNear = 1;
+  dummy_->gameObject().transform().setPosition({0, 0, 4});
+  for (const bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "destroyed" : "dead");
+    dummy_->hitPoints = 100;
+    dummy_->hits.clear();
+    gunner_->fire();
+    ASSERT_TRUE(gunner_->firing());
+    ASSERT_EQ(dummy_->hits.size(), 1u);
+    if (destroy) {
+      Destroy(dummy_->gameObject());
+    } else {
+      dummy_->hitPoints = 0;
+    }
+    frames(2);
+    EXPECT_FALSE(gunner_->firing());
+    EXPECT_FALSE(gunner_->muzzleFlash->activeSelf());
+    if (!destroy) {
+      EXPECT_EQ(dummy_->hits.size(), 1u);
+      gunner_->fire();
+      EXPECT_FALSE(gunner_->firing()) << "no burst starts at a dead target";
+      EXPECT_EQ(dummy_->hits.size(), 1u);
+    }
+  }
+}
+
 TEST_F(GunnerTest, WhatStandsInTheWayTakesTheRound) {
   gunner_->hitChanceNear = 1;
   gunner_->hitChanceFar = 1;

@@ -13,10 +13,13 @@
 namespace engine::shooter {
 namespace {
 
+// How a listed soldier is out of the fight, if it is.
+enum class Out { No, Destroyed, Disabled, Inactive };
+
 struct Listed {
   std::int32_t faction;
   Vector3 position;
-  bool destroyed = false;
+  Out out = Out::No;
 };
 
 enum class Pick { Player, Soldier, Nothing };
@@ -59,8 +62,18 @@ TEST_P(RosterSearchTest, ChoosesAsTheRulesSay) {
     others.back()->eyeHeight = 0.5f + 0.1f * static_cast<float>(i);
   }
   for (std::size_t i = 0; i < c.others.size(); ++i) {
-    if (c.others[i].destroyed) {
-      Destroy(others[i]->gameObject());
+    switch (c.others[i].out) {
+      case Out::Destroyed:
+        Destroy(others[i]->gameObject());
+        break;
+      case Out::Disabled:
+        others[i]->setEnabled(false);
+        break;
+      case Out::Inactive:
+        others[i]->gameObject().setActive(false);
+        break;
+      case Out::No:
+        break;
     }
   }
   frames(1);
@@ -166,9 +179,25 @@ INSTANTIATE_TEST_SUITE_P(
                    .index = 0},
         SearchCase{.name = "DestroyedEntryIsSkipped",
                    .faction = 1,
-                   .others = {{2, kAt2, true}, {2, kAt4}},
+                   .others = {{2, kAt2, Out::Destroyed}, {2, kAt4}},
                    .pick = Pick::Soldier,
                    .index = 1},
+        // A soldier out of the fight would only be dropped by the sight test: it must not hide
+        // the one behind it.
+        SearchCase{.name = "DisabledSoldierIsPassedOver",
+                   .faction = 1,
+                   .others = {{2, kAt2, Out::Disabled}, {2, kAt4}},
+                   .pick = Pick::Soldier,
+                   .index = 1},
+        SearchCase{.name = "SoldierOnAnInactiveObjectIsPassedOver",
+                   .faction = 2,
+                   .others = {{1, kAt2, Out::Inactive}, {3, kAt4}},
+                   .pick = Pick::Soldier,
+                   .index = 1},
+        SearchCase{.name = "OnlyDisabledSoldiersInRangeGiveNothing",
+                   .faction = 1,
+                   .others = {{2, kAt2, Out::Disabled}, {3, kAt4, Out::Inactive}},
+                   .pick = Pick::Nothing},
         // The player.
         SearchCase{.name = "PlayerNearerThanSoldiers",
                    .faction = 2,

@@ -94,6 +94,8 @@ TEST_F(TerrainTest, TheColliderMeetsTheDrawnSurfaceEverywhere) {
       EXPECT_NEAR(castDown(v.x + 10, v.z + 5), v.y - 2, 1e-3f) << v.x << ", " << v.z;
     }
   }
+  // From below, the ground lets a ray out, as every mesh does.
+  EXPECT_FALSE(world_.raycast({12, -50, 7}, Vector3::up(), 100).has_value());
   EXPECT_GT(grid.heightAt(30, 10), grid.heightAt(0, 10) + 6);
   EXPECT_LT(grid.heightAt(-30, -15), grid.heightAt(-30, 15) - 2);
 }

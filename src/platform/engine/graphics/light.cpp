@@ -19,6 +19,9 @@ std::vector<RenderSettings*>& enabledSettings() {
   return settings;
 }
 
+// The fog thickens over at least this many metres, so that it never divides by zero.
+constexpr float kMinFogSpan = 0.01f;
+
 template <class T>
 void removeFrom(std::vector<T*>& list, T* item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
@@ -28,6 +31,10 @@ void removeFrom(std::vector<T*>& list, T* item) {
 
 void Light::setIntensity(float intensity) {
   intensity_ = intensity > 0 ? intensity : 0.0f;
+}
+
+void Light::setShadowStrength(float strength) {
+  shadowStrength_ = std::clamp(strength, 0.0f, 1.0f);
 }
 
 Light* Light::main() {
@@ -52,6 +59,25 @@ Color RenderSettings::currentAmbientLight() {
   return settings.empty() ? kDefaultAmbientLight : settings.front()->ambientLight();
 }
 
+const WorldLook& RenderSettings::currentLook() {
+  static const WorldLook defaults;
+  const auto& settings = enabledSettings();
+  return settings.empty() ? defaults : settings.front()->look();
+}
+
+void RenderSettings::setFogStartDistance(float distance) {
+  look_.fogStartDistance = std::max(distance, 0.0f);
+  look_.fogEndDistance = std::max(look_.fogEndDistance, look_.fogStartDistance + kMinFogSpan);
+}
+
+void RenderSettings::setFogEndDistance(float distance) {
+  look_.fogEndDistance = std::max(distance, look_.fogStartDistance + kMinFogSpan);
+}
+
+void RenderSettings::setShadowDistance(float distance) {
+  look_.shadowDistance = std::max(distance, 1.0f);
+}
+
 void RenderSettings::OnEnable() {
   enabledSettings().push_back(this);
 }
@@ -63,11 +89,21 @@ void RenderSettings::OnDisable() {
 ENGINE_DESCRIBE(Light) {
   c.property(ENGINE_MEMBER(type), &Light::setType)
       .property(ENGINE_MEMBER(color), &Light::setColor)
-      .property(ENGINE_MEMBER(intensity), &Light::setIntensity);
+      .property(ENGINE_MEMBER(intensity), &Light::setIntensity)
+      .property(ENGINE_MEMBER(shadows), &Light::setShadows)
+      .property(ENGINE_MEMBER(shadowStrength), &Light::setShadowStrength);
 }
 
 ENGINE_DESCRIBE(RenderSettings) {
-  c.property(ENGINE_MEMBER(ambientLight), &RenderSettings::setAmbientLight);
+  c.property(ENGINE_MEMBER(ambientLight), &RenderSettings::setAmbientLight)
+      .property(ENGINE_MEMBER(skyTopColor), &RenderSettings::setSkyTopColor)
+      .property(ENGINE_MEMBER(skyHorizonColor), &RenderSettings::setSkyHorizonColor)
+      .property(ENGINE_MEMBER(skyGroundColor), &RenderSettings::setSkyGroundColor)
+      .property(ENGINE_MEMBER(fog), &RenderSettings::setFog)
+      .property(ENGINE_MEMBER(fogColor), &RenderSettings::setFogColor)
+      .property(ENGINE_MEMBER(fogStartDistance), &RenderSettings::setFogStartDistance)
+      .property(ENGINE_MEMBER(fogEndDistance), &RenderSettings::setFogEndDistance)
+      .property(ENGINE_MEMBER(shadowDistance), &RenderSettings::setShadowDistance);
 }
 
 }  // namespace engine

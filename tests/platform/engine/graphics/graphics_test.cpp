@@ -243,6 +243,30 @@ TEST_F(GraphicsTest, LightAndAmbientComeFromTheFirstEnabledComponents) {
   EXPECT_EQ(RenderSettings::currentAmbientLight(), Color(0.1f, 0.2f, 0.3f));
 }
 
+TEST_F(GraphicsTest, TheWorldLookHasDefaultsAndKeepsItsDistancesInOrder) {
+  const WorldLook defaults;
+  EXPECT_TRUE(defaults.fog);
+  EXPECT_LT(defaults.fogStartDistance, defaults.fogEndDistance);
+  EXPECT_EQ(RenderSettings::currentLook().fogColor, defaults.fogColor);
+  auto& settings = scene_.createRoot("Settings").addComponent<RenderSettings>();
+  settings.setFogEndDistance(-5);
+  EXPECT_GT(settings.fogEndDistance(), settings.fogStartDistance());
+  settings.setFogStartDistance(-3);
+  EXPECT_FLOAT_EQ(settings.fogStartDistance(), 0);
+  settings.setFogStartDistance(500);
+  EXPECT_GT(settings.fogEndDistance(), 500);
+  settings.setShadowDistance(0);
+  EXPECT_FLOAT_EQ(settings.shadowDistance(), 1);
+  EXPECT_FLOAT_EQ(RenderSettings::currentLook().fogStartDistance, 500);
+
+  auto& sun = scene_.createRoot("Sun").addComponent<Light>();
+  EXPECT_TRUE(sun.shadows());
+  sun.setShadowStrength(3);
+  EXPECT_FLOAT_EQ(sun.shadowStrength(), 1);
+  sun.setShadowStrength(-1);
+  EXPECT_FLOAT_EQ(sun.shadowStrength(), 0);
+}
+
 // ---- Scene files
 
 class GraphicsSceneTest : public GraphicsTest {
@@ -282,8 +306,12 @@ TEST_F(GraphicsSceneTest, GraphicsComponentsReadTheirFields) {
        "cullingMask": 5},
       {"type": "OutlineEffect", "lineColor": "#00FF00", "lineWidth": 2},
       {"type": "ColorGrading", "saturation": -50}]},
-    {"name": "Sun", "components": [{"type": "Light", "color": [1, 0.5, 0.25], "intensity": 2}]},
-    {"name": "Settings", "components": [{"type": "RenderSettings", "ambientLight": "#333333"}]},
+    {"name": "Sun", "components": [{"type": "Light", "color": [1, 0.5, 0.25], "intensity": 2,
+                                     "shadows": false, "shadowStrength": 0.5}]},
+    {"name": "Settings", "components": [{"type": "RenderSettings", "ambientLight": "#333333",
+      "skyTopColor": "#0000FF", "skyHorizonColor": "#FFFFFF", "skyGroundColor": "#000000",
+      "fog": false, "fogColor": "#808080", "fogStartDistance": 10, "fogEndDistance": 90,
+      "shadowDistance": 25}]},
     {"name": "Wall", "components": [{"type": "MeshRenderer", "mesh": "Capsule",
                                      "material": "Brick"}]},
     {"name": "Wall2", "components": [{"type": "MeshRenderer", "material": "Brick"}]},
@@ -304,6 +332,17 @@ TEST_F(GraphicsSceneTest, GraphicsComponentsReadTheirFields) {
   EXPECT_FLOAT_EQ(ColorGrading::currentSaturation(), -50);
   EXPECT_FLOAT_EQ(component<Light>("/Sun").intensity(), 2);
   EXPECT_EQ(RenderSettings::currentAmbientLight(), Color(0.2f, 0.2f, 0.2f));
+  EXPECT_FALSE(component<Light>("/Sun").shadows());
+  EXPECT_FLOAT_EQ(component<Light>("/Sun").shadowStrength(), 0.5f);
+  const WorldLook& look = RenderSettings::currentLook();
+  EXPECT_EQ(look.skyTopColor, Color(0, 0, 1));
+  EXPECT_EQ(look.skyHorizonColor, Color(1, 1, 1));
+  EXPECT_EQ(look.skyGroundColor, Color(0, 0, 0));
+  EXPECT_FALSE(look.fog);
+  EXPECT_NEAR(look.fogColor.r, 128.0f / 255, 1e-3);
+  EXPECT_FLOAT_EQ(look.fogStartDistance, 10);
+  EXPECT_FLOAT_EQ(look.fogEndDistance, 90);
+  EXPECT_FLOAT_EQ(look.shadowDistance, 25);
 
   const MeshRenderer& wall = component<MeshRenderer>("/Wall");
   EXPECT_EQ(wall.mesh(), PrimitiveType::Capsule);

@@ -1,0 +1,410 @@
+// Mission-sized places. (1) The navigation mesh of a 300 x 300 m terrain with 200 props, built at
+// several cell sizes, and the whole load of that scene through the engine with a cold and a warm
+// navigation cache. (2) For each mission scene (4 to 8) in the data folder: its load through the
+// engine, cold and warm, beside the parse of its JSON text alone. (3) Headless frames in a mission
+// with its soldiers engaged: median and worst frame, heap allocations per frame after warm-up.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/collider_nav_geometry.h"
+#include "app/game_host.h"
+#include "app/host_options.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene.h"
+#include "platform/nav/nav_geometry.h"
+#include "platform/nav/nav_mesh.h"
+#include "platform/nav/nav_system.h"
+#include "platform/shooter/player_avatar.h"
+#include "platform/shooter/soldier_state.h"
+#include "platform/terrain/terrain_grid.h"
+#include "state/game_variables.h"
+#include "support/bench_data.h"
+#include "support/bench_tools.h"
+#include "support/heap_counter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using bench::Clock;
+using bench::secondsSince;
+
+fs::path shippedData() {
+  return fs::path(COMMANDO_SOURCE_DIR) / "data";
+}
+
+// ---- The synthetic outpost: terrain, four level yards, 200 props.
+
+engine::terrain::TerrainSettings yardTerrain() {
+  engine::terrain::TerrainSettings s;
+  s.size = {300, 300};
+  s.cellSize = 2;
+  s.seed = 9;
+  s.amplitude = 5;
+  s.noiseScale = 45;
+  s.hills = {{{80, 90}, 40, 20}, {{-90, -60}, 30, 14}, {{100, -100}, 25, -6}};
+  s.flats = {{{0, 0}, {80, 60}, 0, 0, 0, 12, {}},
+             {{-80, 60}, {50, 40}, 0, 20, 2, 10, {}},
+             {{70, -40}, {}, 25, 0, 1, 10, {}},
+             {{0, -90}, {10, 160}, 0, 75, 0, 6, {}}};
+  s.borderWidth = 25;
+  s.borderHeight = 14;
+  return s;
+}
+
+nlohmann::json vec(float x, float y, float z) {
+  return nlohmann::json::array({x, y, z});
+}
+
+std::string yardScene() {
+  const engine::terrain::TerrainSettings s = yardTerrain();
+  const engine::terrain::TerrainGrid grid(s);
+  nlohmann::json hills = nlohmann::json::array();
+  for (const auto& h : s.hills) {
+    hills.push_back(
+        {{"center", {h.center.x, h.center.y}}, {"radius", h.radius}, {"height", h.height}});
+  }
+  nlohmann::json flats = nlohmann::json::array();
+  for (const auto& f : s.flats) {
+    flats.push_back({{"center", {f.center.x, f.center.y}},
+                     {"size", {f.size.x, f.size.y}},
+                     {"radius", f.radius},
+                     {"angle", f.angle},
+                     {"height", f.height},
+                     {"blend", f.blend}});
+  }
+  nlohmann::json terrain = {{"type", "Terrain"},
+                            {"size", {s.size.x, s.size.y}},
+                            {"cellSize", s.cellSize},
+                            {"seed", s.seed},
+                            {"amplitude", s.amplitude},
+                            {"noiseScale", s.noiseScale},
+                            {"hills", hills},
+                            {"flats", flats},
+                            {"borderWidth", s.borderWidth},
+                            {"borderHeight", s.borderHeight}};
+  // Built props in the yards, plants and rocks anywhere, as a mission place has them.
+  const char* built[] = {
+      "PropBuilding",   "PropBuildingTwoRoom", "PropShed",     "PropTent",
+      "PropWatchtower", "PropTruck",           "PropJeep",     "PropVan",
+      "PropFenceWood",  "PropFenceWire",       "PropSandbags", "PropCrateStack",
+      "PropCrate",      "PropConcreteBarrier", "PropBarrel",   "PropStorageTank"};
+  const char* wild[] = {"PropTreeBroadleaf", "PropTreePalm",  "PropTreePine",  "PropBush",
+                        "PropRockLarge",     "PropRockSmall", "PropCliffBlock"};
+  const engine::Vector2 yards[] = {{0, 0}, {-80, 60}, {70, -40}};
+  bench::Lcg random(21);
+  nlohmann::json props = nlohmann::json::array();
+  for (int i = 0; i < 200; ++i) {
+    float x = 0;
+    float z = 0;
+    std::string prefab;
+    if (i < 110) {
+      const engine::Vector2 yard = yards[i % 3];
+      x = yard.x + random.next(-20, 20);
+      z = yard.y + random.next(-15, 15);
+      prefab = built[i % 16];
+    } else {
+      x = random.next(-125, 125);
+      z = random.next(-125, 125);
+      prefab = wild[i % 7];
+    }
+    const float yaw = static_cast<float>(static_cast<int>(random.next(0, 4)) * 90);
+    props.push_back(
+        {{"prefab", prefab},
+         {"name", prefab + std::to_string(i)},
+         {"transform",
+          {{"position", vec(x, grid.heightAt(x, z), z)}, {"rotation", vec(0, yaw, 0)}}}});
+  }
+  const nlohmann::json scene = {
+      {"name", "NavYard"},
+      {"objects",
+       {{{"name", "Ground"}, {"components", {terrain, {{"type", "TerrainCollider"}}}}},
+        {{"name", "Props"}, {"children", props}}}}};
+  return scene.dump();
+}
+
+// A headless game on a data folder of its own, with its cache folder.
+class Game {
+ public:
+  Game() : data_(shippedData()), cache_("cache") {
+    yard_ = data_.addScene("NavYard", yardScene());
+    setenv("XDG_CACHE_HOME", cache_.path().c_str(), 1);
+    app::HostOptions options;
+    options.dataDir = data_.path();
+    options.saveDir = save_.path();
+    host_ = std::make_unique<app::GameHost>(options);
+    engine::Log::setEcho(false);
+  }
+
+  app::GameHost& host() { return *host_; }
+  int yardIndex() const { return yard_; }
+  const fs::path& dataDir() const { return data_.path(); }
+  void clearCache() const {
+    std::error_code ignored;
+    fs::remove_all(cache_.path() / "commando", ignored);
+    fs::remove_all(cache_.path() / "navmesh", ignored);
+  }
+
+  // Loads the scene (it takes effect in the next frame) and runs that frame; false when the
+  // scene did not become the active one.
+  bool load(int index) {
+    host_->scenes().loadScene(index);
+    host_->frame();
+    return !host_->scenes().loadPending() && host_->scenes().activeBuildIndex() == index;
+  }
+
+ private:
+  bench::BenchData data_;
+  bench::TempFolder cache_;
+  bench::TempFolder save_{"save"};
+  std::unique_ptr<app::GameHost> host_;
+  int yard_ = -1;
+};
+
+// Args: cell size in centimetres, tile size in metres (1000: the whole yard as one tile, built on
+// one thread).
+void BM_YardNavigationBuild(benchmark::State& state) {
+  Game game;
+  if (!game.load(game.yardIndex())) {
+    state.SkipWithError("the yard did not load");
+    return;
+  }
+  engine::NavGeometry geometry;
+  app::collectColliderGeometry(game.host().scenes().activeScene(), geometry);
+  engine::NavBuildSettings settings = engine::NavSystem::current()->settings().build;
+  settings.cellSize = static_cast<float>(state.range(0)) / 100.0f;
+  settings.tileSize = static_cast<float>(state.range(1));
+  engine::NavBuildStats stats;
+  for (auto _ : state) {
+    std::string error;
+    auto mesh = engine::NavMesh::build(geometry, settings, error, &stats);
+    if (!mesh) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(mesh.get());
+  }
+  state.counters["triangles"] = static_cast<double>(geometry.triangleCount());
+  state.counters["polygons"] = stats.polygons;
+  state.counters["tiles"] = stats.tiles;
+}
+BENCHMARK(BM_YardNavigationBuild)
+    ->ArgNames({"cell_cm", "tile_m"})
+    ->Args({25, 1000})
+    ->Args({25, 64})
+    ->Args({25, 48})
+    ->Args({25, 32})
+    ->Args({40, 48})
+    ->Unit(benchmark::kMillisecond);
+
+// The yard's whole load through the engine: its file read and built, then its navigation mesh
+// built (arg 0: an empty cache each time) or read from the cache (arg 1).
+void BM_YardLoad(benchmark::State& state) {
+  Game game;
+  const bool warm = state.range(0) == 1;
+  if (!game.load(game.yardIndex())) {
+    state.SkipWithError("the yard did not load");
+    return;
+  }
+  for (auto _ : state) {
+    if (!warm) {
+      state.PauseTiming();
+      game.clearCache();
+      state.ResumeTiming();
+    }
+    if (!game.load(game.yardIndex())) {
+      state.SkipWithError("the yard did not load");
+      return;
+    }
+  }
+  const engine::NavMeshOrigin origin = engine::NavSystem::current()->meshOrigin();
+  if (origin != (warm ? engine::NavMeshOrigin::Cache : engine::NavMeshOrigin::Built)) {
+    state.SkipWithError("the navigation mesh did not come from where it should");
+  }
+}
+BENCHMARK(BM_YardLoad)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// ---- The mission scenes as they stand in the data folder.
+
+constexpr int kFirstMission = 4;
+constexpr int kLastMission = 8;
+
+std::string sceneText(int index) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(shippedData() / "scenes")) {
+    if (entry.path().filename().string().starts_with(std::to_string(index) + "_")) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      return text.str();
+    }
+  }
+  return {};
+}
+
+// Arg: the scene's build index. The file's text is read first; only the parse is timed.
+void BM_MissionParse(benchmark::State& state) {
+  const std::string text = sceneText(static_cast<int>(state.range(0)));
+  if (text.empty()) {
+    state.SkipWithError("no such scene");
+    return;
+  }
+  for (auto _ : state) {
+    nlohmann::json parsed = nlohmann::json::parse(text);
+    benchmark::DoNotOptimize(parsed);
+  }
+  state.counters["kB"] = static_cast<double>(text.size()) / 1024.0;
+}
+BENCHMARK(BM_MissionParse)->DenseRange(kFirstMission, kLastMission)->Unit(benchmark::kMillisecond);
+
+// Args: the scene's build index; 0 for an empty navigation cache each time, 1 for a warm one.
+// The load through the engine: file read, prefabs expanded, objects built and woken, the
+// navigation mesh built or read; the first frame of the scene is in it.
+void BM_MissionLoad(benchmark::State& state) {
+  Game game;
+  const int index = static_cast<int>(state.range(0));
+  const bool warm = state.range(1) == 1;
+  if (!game.load(index)) {
+    state.SkipWithError("the scene did not load");
+    return;
+  }
+  for (auto _ : state) {
+    if (!warm) {
+      state.PauseTiming();
+      game.clearCache();
+      state.ResumeTiming();
+    }
+    if (!game.load(index)) {
+      state.SkipWithError("the scene did not load");
+      return;
+    }
+  }
+  const engine::NavMesh* mesh = engine::NavSystem::current()->mesh();
+  state.counters["polygons"] = mesh != nullptr ? mesh->polygonCount() : 0;
+}
+BENCHMARK(BM_MissionLoad)
+    ->ArgNames({"scene", "warm"})
+    ->ArgsProduct({benchmark::CreateDenseRange(kFirstMission, kLastMission, 1), {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// The levels each mission scene serves (chapter, level), as the level screen starts them.
+struct Level {
+  int scene;
+  int chapter;
+  int level;
+};
+constexpr Level kLevels[] = {{4, 1, 0}, {4, 1, 1}, {4, 1, 2}, {4, 1, 3}, {4, 1, 4}, {5, 1, 5},
+                             {5, 1, 6}, {6, 2, 0}, {6, 2, 7}, {6, 2, 8}, {7, 2, 1}, {8, 2, 2},
+                             {8, 2, 3}, {8, 2, 4}, {8, 2, 5}, {8, 2, 6}};
+
+void chooseLevel(const Level& level) {
+  game::GameVariables::Chapter1LevelNo = level.chapter == 1 ? level.level : 0;
+  game::GameVariables::Chapter2LevelNo = level.chapter == 2 ? level.level : 0;
+}
+
+std::vector<engine::shooter::SoldierState*> activeSoldiers(engine::Scene& scene) {
+  std::vector<engine::shooter::SoldierState*> soldiers;
+  std::vector<engine::shooter::SoldierState*> found;
+  for (const auto& root : scene.roots()) {
+    found.clear();
+    root->getComponentsInChildren(found);
+    for (engine::shooter::SoldierState* soldier : found) {
+      if (soldier->isActiveAndEnabled() && soldier->factionNum != 1) {
+        soldiers.push_back(soldier);
+      }
+    }
+  }
+  return soldiers;
+}
+
+// Runs frames until the level's soldiers are out (its opening cutscene over), at most a minute.
+std::vector<engine::shooter::SoldierState*> waitForSoldiers(Game& game) {
+  for (int i = 0; i < 60 * app::GameHost::kFramesPerSecond; ++i) {
+    const auto soldiers = activeSoldiers(game.host().scenes().activeScene());
+    if (!soldiers.empty()) {
+      return soldiers;
+    }
+    game.host().frame();
+  }
+  return {};
+}
+
+// Headless frames in the level with the most enemies out, every one of them set on the player
+// (who does not die): after 5 s of warm-up, 10 s of frames, each timed alone.
+void BM_MissionFrames(benchmark::State& state) {
+  Game game;
+  const Level* busiest = nullptr;
+  std::size_t most = 0;
+  for (const Level& level : kLevels) {
+    chooseLevel(level);
+    if (!game.load(level.scene)) {
+      continue;
+    }
+    const std::size_t count = waitForSoldiers(game).size();
+    if (count > most) {
+      most = count;
+      busiest = &level;
+    }
+  }
+  if (busiest == nullptr) {
+    state.SkipWithError("no mission level puts out enemies yet");
+    return;
+  }
+  chooseLevel(*busiest);
+  game.load(busiest->scene);
+  const auto soldiers = waitForSoldiers(game);
+  for (engine::shooter::SoldierState* soldier : soldiers) {
+    soldier->huntPlayer = true;
+  }
+  if (engine::shooter::PlayerAvatar* player = engine::shooter::PlayerAvatar::active()) {
+    player->maximumHitPoints = 1e9f;
+    player->hitPoints = 1e9f;
+  }
+  constexpr int kWarmUp = 5 * app::GameHost::kFramesPerSecond;
+  constexpr int kMeasured = 10 * app::GameHost::kFramesPerSecond;
+  std::vector<double> times;
+  times.reserve(kMeasured);
+  std::uint64_t allocations = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kWarmUp; ++i) {
+      game.host().frame();
+    }
+    times.clear();
+    const std::uint64_t before = bench::heapAllocations();
+    for (int i = 0; i < kMeasured; ++i) {
+      const auto start = Clock::now();
+      game.host().frame();
+      times.push_back(secondsSince(start));
+    }
+    allocations = bench::heapAllocations() - before;
+  }
+  std::sort(times.begin(), times.end());
+  int engaged = 0;
+  for (const engine::shooter::SoldierState* soldier :
+       activeSoldiers(game.host().scenes().activeScene())) {
+    engaged += soldier->target ? 1 : 0;
+  }
+  state.counters["scene"] = busiest->scene;
+  state.counters["chapter"] = busiest->chapter;
+  state.counters["level"] = busiest->level;
+  state.counters["enemies"] = static_cast<double>(soldiers.size());
+  // Of them, those with a target at the end of the run.
+  state.counters["engaged"] = engaged;
+  state.counters["median_ms"] = times[times.size() / 2] * 1e3;
+  state.counters["worst_ms"] = times.back() * 1e3;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / kMeasured;
+}
+BENCHMARK(BM_MissionFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
