@@ -40,6 +40,11 @@ void MissionObjective::Update() {
     banner_ = Banner::Showing;
     return;
   }
+  // A newer goal has taken the line and its banner over.
+  if (line != nullptr && line->text() != objective) {
+    banner_ = Banner::Idle;
+    return;
+  }
   if (engine::Time::time() >= hideAt_) {
     shown->setActive(false);
     banner_ = Banner::Idle;

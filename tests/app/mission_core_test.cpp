@@ -297,7 +297,8 @@ TEST_F(MissionCoreTest, ClearingTheLastPhasePaysTheRewardAndUnlocksTheNextLevel)
   enter(5, 1);
   run("seconds 1.2\nclick /Mission/Screens/Cutscene/Skip\nseconds 3.2\n"
       "expect-text /Mission/UiMain/HUD/Tally/Count \"0/4\"\n"
-      "expect-text /Mission/UiMain/HUD/Vision/Badge/Count \"2\"\n");
+      "expect-text /Mission/UiMain/HUD/Vision/Badge/Count \"2\"\n"
+      "seconds 1.5\n");
   kill("/Level0/Enemies/Phase1/SoldierA");
   kill("/Level0/Enemies/Phase1/SoldierB");
   run("frames 1\n"
@@ -305,7 +306,10 @@ TEST_F(MissionCoreTest, ClearingTheLastPhasePaysTheRewardAndUnlocksTheNextLevel)
       "expect-active /Level0/Enemies/Phase2 true\n"
       "expect-text /Mission/UiMain/HUD/Objective/Text \"Stop the reinforcements\"\n"
       "expect-active /Mission/UiMain/HUD/Objective/New true\n"
-      "expect-active /Mission/Screens/CompletionDialogue false\n");
+      "expect-active /Mission/Screens/CompletionDialogue false\n"
+      // The new goal keeps its tag for its own three seconds.
+      "seconds 2\nexpect-active /Mission/UiMain/HUD/Objective/New true\n"
+      "seconds 1.2\nexpect-active /Mission/UiMain/HUD/Objective/New false\n");
   kill("/Level0/Enemies/Phase2/SoldierC");
   kill("/Level0/Enemies/Phase2/SoldierD");
   // The tally starts again with the phase, and the reward counts the kills of the last one.

@@ -8,9 +8,9 @@
 
 namespace engine {
 
-bool Transform::hasChanged() const {
-  for (const Transform* t = this; t != nullptr; t = t->parent()) {
-    if (t->changedAt_ > clearedAt_) {
+bool Transform::ancestorMovedSince(std::uint64_t stamp) const {
+  for (const Transform* t = parent(); t != nullptr; t = t->parent()) {
+    if (t->changedAt_ > stamp) {
       return true;
     }
   }

@@ -79,13 +79,14 @@ class Transform {
   // Set whenever this transform or an ancestor moves; systems that mirror transforms (physics,
   // rendering) clear it after they have caught up. A move stamps only the moved transform, and
   // the question looks up the ancestors: moving a soldier's root does not visit every limb.
-  bool hasChanged() const;
+  bool hasChanged() const { return changedAt_ > clearedAt_ || ancestorMovedSince(clearedAt_); }
   void clearChanged() { clearedAt_ = changeCount_; }
   // Counts moves of every transform, so a system can tell in one compare that nothing moved.
   static std::uint64_t changeCount() { return changeCount_; }
 
  private:
   void markChanged() { changedAt_ = ++changeCount_; }
+  bool ancestorMovedSince(std::uint64_t stamp) const;
 
   static inline std::uint64_t changeCount_ = 0;
 

@@ -594,7 +594,8 @@ bool NavMesh::calculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const {
   if (startRef == 0 || endRef == 0) {
     return false;
   }
-  std::array<dtPolyRef, kMaxPathPolygons> polys{};
+  // Detour fills what it reports; zeroing 4 KiB of buffers on every query is wasted.
+  std::array<dtPolyRef, kMaxPathPolygons> polys;
   int count = 0;
   const dtStatus found = query_->findPath(startRef, endRef, start, end, filter_.get(), polys.data(),
                                           &count, kMaxPathPolygons);
@@ -604,7 +605,7 @@ bool NavMesh::calculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const {
   if (polys[static_cast<std::size_t>(count - 1)] != endRef) {
     query_->closestPointOnPoly(polys[static_cast<std::size_t>(count - 1)], end, end, nullptr);
   }
-  std::array<float, kMaxPathPolygons * 3> points{};
+  std::array<float, kMaxPathPolygons * 3> points;
   int pointCount = 0;
   if (dtStatusFailed(query_->findStraightPath(start, end, polys.data(), count, points.data(),
                                               nullptr, nullptr, &pointCount, kMaxPathPolygons))) {
@@ -631,7 +632,7 @@ bool NavMesh::raycast(Vector3 from, Vector3 to, NavMeshHit& hit) const {
   const float end[3] = {to.x, to.y, to.z};
   float t = 0;
   float normal[3] = {0, 0, 0};
-  std::array<dtPolyRef, kMaxPathPolygons> polys{};
+  std::array<dtPolyRef, kMaxPathPolygons> polys;
   int count = 0;
   if (dtStatusFailed(query_->raycast(startRef, start, end, filter_.get(), &t, normal, polys.data(),
                                      &count, kMaxPathPolygons))) {
