@@ -20,6 +20,7 @@
 #include "platform/kits/local_ad_service.h"
 #include "platform/shooter/npc_vitals.h"
 #include "platform/shooter/player_avatar.h"
+#include "platform/shooter/soldier_state.h"
 #include "platform/shooter/weapon_rack.h"
 #include "state/game_variables.h"
 #include "support/game_scene_fixture.h"
@@ -370,6 +371,24 @@ TEST_F(JungleOutpostTest, FinishingChapter1Level6OffersChapter2) {
   arrive(2);
   run("expect-pref SceneNumberChapter1 7\nexpect-pref ChapterNumber 2\n"
       "expect-interactable /Canvas/Tiles/Chapter2 true\n");
+}
+
+TEST_F(JungleOutpostTest, TheHillsAttackersRunIntoTheClaymoresOnTheNorthPath) {
+  enter(3, kMp5);
+  skipIntro();
+  makePlayerTough();
+  ASSERT_TRUE(clearPhase(phase(3, 2), 90));
+  // The allies are sent to their posts on the hill as the relay warms up.
+  run("seconds 2\n");
+  EXPECT_TRUE(component<engine::shooter::SoldierState>(phase(3, 1) + "/Rook")->orderedMove);
+  EXPECT_TRUE(component<engine::shooter::SoldierState>(phase(3, 1) + "/Kestrel")->orderedMove);
+  const std::string mine = phase(3, 2) + "/Claymores/West/Body";
+  ASSERT_TRUE(active(mine));
+  for (int waited = 0; waited < 90 * 4 && active(mine); ++waited) {
+    run("seconds 0.25\n");
+  }
+  EXPECT_FALSE(active(mine)) << "the north wave crossed the tripwire";
+  EXPECT_FALSE(active(phase(3, 2) + "/Claymores/East/Body"));
 }
 
 class JungleLevelTest : public JungleOutpostTest, public ::testing::WithParamInterface<int> {};
