@@ -253,7 +253,9 @@ TEST_F(CampaignScenesTest, CompletingAdvancesTheProgressAndReplayingDoesNot) {
   const auto playFromArmory = [this] {
     run("until-scene 3 5\nseconds 2\n");
     EXPECT_TRUE(game::StartGameRule::startChosenLevel());
-    run("until-scene 4 5\nseconds 2\nclick /Canvas/Complete\nuntil-scene 2 5\nseconds 2\n");
+    run("until-scene 4 5\nseconds 2\n"
+        "call /Mission/Screens/Result/Window/Buttons/Continue NextLevel.ChangeScene\n"
+        "until-scene 2 5\nseconds 2\n");
   };
   run(R"(
     set-pref ChapterNumber int 1
@@ -363,7 +365,7 @@ TEST_F(CampaignScenesTest, LoadingTextCountsUpWhileTheLoadingScreenIsUp) {
 TEST_F(CampaignScenesTest, HomeGoesThroughTheLoadingScreenToTheMainMenu) {
   run(R"(
     load-scene 4
-    click /Canvas/Home
+    call /Mission/Systems GameManager.Home
     frames 10
     expect-scene 4
     expect-active /SceneTransition/LoadingScreen false

@@ -7,6 +7,7 @@
 
 #include "app/game_host.h"
 #include "app/windowed_game_fixture.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/kits/local_ad_service.h"
 #include "platform/render/window.h"
@@ -57,6 +58,17 @@ class MenuKeysTest : public WindowedGameFixture {
       frames(1);
     }
     return scene() == index;
+  }
+  // Runs frames until the object at `path` is active; false after `seconds`.
+  bool shows(const std::string& path, int seconds = 10) {
+    for (int i = 0; i < seconds * GameHost::kFramesPerSecond; ++i) {
+      if (const engine::GameObject* o = host_->scenes().findByPath(path);
+          o && o->activeInHierarchy()) {
+        return true;
+      }
+      frames(1);
+    }
+    return false;
   }
   // Gives a full-screen ad `seconds` to come up and sends it away with `back`.
   void dismissAds(const std::function<void()>& back, int seconds = 3) {
@@ -110,9 +122,9 @@ class MenuKeysTest : public WindowedGameFixture {
   }
 
   // From the splash to the first mission, through it and back to the main menu, with `press`
-  // pressing the focused control, `back` going back and `down` moving the focus down.
+  // pressing the focused control, `back` going back and `down` and `up` moving the focus.
   void playThrough(const std::function<void()>& press, const std::function<void()>& back,
-                   const std::function<void()>& down) {
+                   const std::function<void()>& down, const std::function<void()>& up) {
     ASSERT_EQ(scene(), kSplash);
     ASSERT_TRUE(reach(kMainMenu));
     frames(30);
@@ -124,12 +136,22 @@ class MenuKeysTest : public WindowedGameFixture {
     press();
     frames(30);
     down();  // from the panel's first level button, down and back up
+    up();
     press();
     ASSERT_TRUE(reach(kFirstMission));
     dismissAds(back);
-    frames(30);
-    // The mission's way back is its Home button, to the main menu.
+    // Back skips the opening cutscene once its skip button shows, then pauses the fight; the
+    // pause panel's Home, the lowest button, goes to the main menu (the first key may only show
+    // the focus, and a key down from the lowest one stays there).
+    ASSERT_TRUE(shows("/Mission/Screens/Cutscene/Skip"));
     back();
+    ASSERT_TRUE(shows("/Mission/UiMain"));
+    back();
+    ASSERT_TRUE(shows("/Mission/UiMain/HUD/PausePanel"));
+    down();
+    down();
+    down();
+    press();
     ASSERT_TRUE(reach(kMainMenu));
     frames(30);
     back();  // the main menu's exit panel, focused on its first button, "Quit"
@@ -145,18 +167,13 @@ class MenuKeysTest : public WindowedGameFixture {
 
 TEST_F(MenuKeysTest, AKeyboardAloneGoesFromTheSplashToAMissionAndBack) {
   playThrough([this] { key(SDL_SCANCODE_RETURN); }, [this] { key(SDL_SCANCODE_ESCAPE); },
-              [this] {
-                key(SDL_SCANCODE_DOWN);
-                key(SDL_SCANCODE_UP);
-              });
+              [this] { key(SDL_SCANCODE_DOWN); }, [this] { key(SDL_SCANCODE_UP); });
 }
 
 TEST_F(MenuKeysTest, AControllerAloneGoesFromTheSplashToAMissionAndBack) {
   playThrough([this] { pad(SDL_CONTROLLER_BUTTON_A); }, [this] { pad(SDL_CONTROLLER_BUTTON_B); },
-              [this] {
-                stick(SDL_CONTROLLER_AXIS_LEFTY, 30000);
-                pad(SDL_CONTROLLER_BUTTON_DPAD_UP);
-              });
+              [this] { stick(SDL_CONTROLLER_AXIS_LEFTY, 30000); },
+              [this] { pad(SDL_CONTROLLER_BUTTON_DPAD_UP); });
 }
 
 }  // namespace
