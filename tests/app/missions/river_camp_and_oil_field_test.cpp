@@ -66,6 +66,9 @@ constexpr const char* kPlayerRoot = "/Mission/PlayerRig";
 constexpr const char* kSkip = "/Mission/Screens/Cutscene/Skip";
 constexpr const char* kTally = "/Mission/UiMain/HUD/Tally/Count";
 constexpr const char* kCompletion = "/Mission/Screens/CompletionDialogue";
+constexpr const char* kOffTheMesh =
+    "<color=red>NPC can't find Navmesh:</color> Please bake Navmesh for this scene or reposition "
+    "NPC closer to navmesh.";
 
 void collectVitals(const GameObject& object, std::vector<NpcVitals*>& out) {
   if (!object.activeInHierarchy()) {
@@ -204,6 +207,8 @@ TEST_P(EachLevelTest, IsFoughtPhaseByPhaseToItsResultScreenAndPays) {
   enter(level);
   skipCutscene();
   ASSERT_TRUE(fightUntil(level.phase2, 60)) << "the first phase's last death starts the second";
+  // Every soldier of the phase, placed or spawned, stood on the navigation mesh.
+  run("expect-no-log \"" + std::string(kOffTheMesh) + "\"\n");
   EXPECT_FALSE(active(level.outro));
   ASSERT_TRUE(fightUntil(level.won, 120)) << "the second phase's last death starts the end";
   if (level.goal != nullptr) {
@@ -230,7 +235,7 @@ TEST_P(EachLevelTest, IsFoughtPhaseByPhaseToItsResultScreenAndPays) {
       "expect-text /Mission/Screens/Result/Window/Total/Value \"960\"\n"
       "frames 1\nclick /Mission/Screens/Result/Window/Buttons/Continue\nexpect-pref Coins 1460\n" +
       "expect-pref " + (level.chapter == 1 ? "SceneNumberChapter1 " : "SceneNumberChapter2 ") +
-      std::to_string(level.level + 1) + "\nuntil-scene 2\n");
+      std::to_string(level.level + 1) + "\nexpect-no-log \"" + kOffTheMesh + "\"\nuntil-scene 2\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(RiverCampAndOilField, EachLevelTest, ::testing::ValuesIn(kLevels),
