@@ -8,6 +8,7 @@
 #include "armory/file_handling.h"
 #include "campaign/enemey_counter.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/transform.h"
 #include "platform/shooter/damage.h"
@@ -35,11 +36,11 @@ struct CanyonLevel {
 };
 
 constexpr std::array<CanyonLevel, 5> kLevels{{
-    {2, "L2", 2, 5, 1, "hud/gun_mp5", "RESCUE: Free the downed pilot held at the customs house."},
-    {3, "L3", 2, 7, 2, "hud/gun_scarl", "HOLD: Keep the bridge until the relief column is across."},
-    {4, "L4", 2, 6, 3, "hud/gun_ak74", "DESTROY: Blow the three fuel trucks in the motor pool."},
-    {5, "L5", 2, 7, 4, "hud/gun_ar15", "REACH: Cross the bridge and take the radio station."},
-    {6, "L6", 3, 5, 6, "hud/gun_m4", "ELIMINATE: Kill the warlord Kassar in his compound."},
+    {2, "L2", 2, 5, 1, "hud/gun_mp5", "RESCUE: Free the pilot at the market."},
+    {3, "L3", 2, 7, 2, "hud/gun_scarl", "HOLD: Keep the bridge for the column."},
+    {4, "L4", 2, 6, 3, "hud/gun_ak74", "DESTROY: Blow the three fuel trucks."},
+    {5, "L5", 2, 7, 4, "hud/gun_ar15", "REACH: Get to the radio station."},
+    {6, "L6", 3, 5, 6, "hud/gun_m4", "ELIMINATE: Kill the warlord Kassar."},
 }};
 
 const CanyonLevel& levelNumber(int number) {
@@ -191,6 +192,10 @@ TEST_P(CanyonLevelTest, IsFoughtPhaseByPhaseToTheResultScreen) {
       "click /Mission/Screens/Result/Window/Buttons/Continue\n");
   // No shot was fired and no head hit: each kill of the last phase is worth 100 + 20.
   run("expect-pref Coins " + std::to_string(500 + 120 * level.lastPhaseSize) + "\n");
+  // Every track, binding, asset and spawn of the level found what it names.
+  for (const engine::LogLine& line : engine::Log::lines()) {
+    EXPECT_EQ(line.level, engine::LogLevel::Info) << line.text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CanyonLevelTest, ::testing::ValuesIn(kLevels),

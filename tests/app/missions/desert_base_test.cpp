@@ -14,6 +14,8 @@
 #include "platform/shooter/npc_vitals.h"
 #include "platform/shooter/player_avatar.h"
 #include "platform/shooter/player_placement.h"
+#include "platform/shooter/shooter_hooks.h"
+#include "platform/shooter/soldier_state.h"
 #include "platform/shooter/weapon_rack.h"
 #include "state/game_variables.h"
 #include "support/case_name.h"
@@ -48,15 +50,15 @@ const LevelCase kLevels[] = {
      "hud/gun_mp5",
      {-92, 0, -92},
      45,
-     "RESCUE: Free Captain Reyes from the east bunker."},
+     "RESCUE: Free Reyes from the east bunker."},
     {"Level7Destroy",
      7,
      "/Level7",
      3,
      "hud/gun_ak74",
-     {112, 0, -25},
+     {118, 0, -24},
      270,
-     "DESTROY: Blow the three fuel tankers in the motor pool."},
+     "DESTROY: Blow the three fuel tankers."},
     {"Level8Eliminate",
      8,
      "/Level8",
@@ -64,7 +66,7 @@ const LevelCase kLevels[] = {
      "hud/gun_m4",
      {-104, 0, 8},
      90,
-     "ELIMINATE: Kill Colonel Drago before his plane takes off."},
+     "ELIMINATE: Kill Colonel Drago."},
 };
 
 // Scene 6 on the shipped data, entered as the armory's continue button enters it: chapter 2,
@@ -225,8 +227,7 @@ TEST_F(DesertBaseTest, Level0GateThenCompoundThenTheRescueInTheBunker) {
   enter(0, 1);
   skipOpening("/Level0");
   clearPhase("/Level0/Enemies/Phase1", "/Level0/Enemies/Phase2", 5);
-  run("expect-text /Mission/UiMain/HUD/Objective/Text \"Clear the compound. Reyes is in the east "
-      "bunker.\"\n");
+  run("expect-text /Mission/UiMain/HUD/Objective/Text \"Clear the compound to the bunker.\"\n");
   clearPhase("/Level0/Enemies/Phase2", "/Level0/Enemies/Rescue", 8);
   run("expect-active /Level0/Enemies/Rescue/Beacon true\n"
       "expect-active /Level0/Enemies/Captive true\n"
@@ -271,11 +272,52 @@ TEST_F(DesertBaseTest, Level7FenceMotorPoolTheTankersBlowThenTheCounterAttack) {
   collectReward(7, 8);
 }
 
+TEST_F(DesertBaseTest, Level7SquadFollowsOnUseTheRoadSendsColeAheadAndTheMinesAreLive) {
+  enter(7, 3);
+  skipOpening("/Level7");
+  auto* diaz = component<engine::shooter::SoldierState>("/Level7/Enemies/Diaz");
+  auto* cole = component<engine::shooter::SoldierState>("/Level7/Enemies/Cole");
+  ASSERT_NE(diaz, nullptr);
+  ASSERT_NE(cole, nullptr);
+  EXPECT_FALSE(diaz->followPlayer);
+  ASSERT_TRUE(engine::shooter::ShooterHooks::current().useSoldier(
+      *find("/Level7/Enemies/Diaz/Model/Torso/Chest")));
+  EXPECT_TRUE(diaz->followPlayer);
+  // With the road clear, the first trigger down it sends Cole running to the checkpoint.
+  clearPhase("/Level7/Enemies/Phase1", "/Level7/Enemies/Phase2", 7);
+  engine::shooter::placePlayer(player(), {106, 0, -20}, engine::Quaternion::Euler(0, -90, 0));
+  run("axis Vertical 1\nseconds 1.2\naxis Vertical 0\nseconds 8\n");
+  // He takes the order and runs down the road; a fight on the way may pull him on from there.
+  EXPECT_TRUE(cole->leadPlayer);
+  EXPECT_TRUE(cole->orderedMove);
+  const engine::Vector3 post = find("/Level7/Enemies/ColeCheckpoint")->transform().position();
+  EXPECT_LT(engine::Vector3::Distance(cole->startPosition, post), 0.5f);
+  EXPECT_LT(cole->transform().position().x, 92.0f);
+  EXPECT_LT(
+      engine::Vector3::Distance(diaz->transform().position(), player().transform().position()),
+      6.0f)
+      << "Diaz kept up";
+  // Off the road the ground is mined.
+  auto* avatar = component<engine::shooter::PlayerAvatar>("/Mission/PlayerRig/Player");
+  avatar->hitPoints = avatar->maximumHitPoints;
+  engine::shooter::placePlayer(player(), {80, 0, -27}, engine::Quaternion::Euler(0, 180, 0));
+  run("axis Vertical 1\nseconds 1\naxis Vertical 0\nframes 2\n"
+      "expect-active /Level7/Enemies/Minefield/Mine1/Blast true\n");
+  EXPECT_LT(avatar->hitPoints, avatar->maximumHitPoints);
+}
+
 TEST_F(DesertBaseTest, Level8BarracksBreachFlightAndTheFinale) {
   enter(8, 6);
   skipOpening("/Level8");
   clearPhase("/Level8/Enemies/Phase1", "/Level8/Enemies/Phase2", 11);
-  run("expect-active /Level8/Enemies/Breach/FrontGate/Left true\n");
+  // The gate stays shut until the player walks up to it; then the charges blow it open.
+  engine::shooter::placePlayer(player(), {0, 0, -5}, engine::Quaternion::Euler(0, 0, 0));
+  run("expect-active /Level8/Enemies/Breach/FrontGate/Left true\n"
+      "expect-active /Level8/Enemies/Phase2/Beacon true\n"
+      "axis Vertical 1\nseconds 1.5\naxis Vertical 0\nframes 2\n"
+      "expect-active /Level8/Enemies/Breach/FrontGate/Left false\n"
+      "expect-active /Level8/Enemies/Breach/FrontGate/Right false\n"
+      "expect-active /Level8/Enemies/Phase2/Beacon false\n");
   clearPhase("/Level8/Enemies/Phase2", "/Level8/Enemies/Flight", 10);
   skipCutscene("/Level8/Enemies/Flight", "SkipFlight");
   run("expect-active /Level8/Enemies/BackGate false\nexpect-active /Level8/Enemies/Phase3 true\n");

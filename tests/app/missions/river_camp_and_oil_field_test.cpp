@@ -7,6 +7,7 @@
 #include "app/game_host.h"
 #include "armory/file_handling.h"
 #include "campaign/enemey_counter.h"
+#include "campaign/screen_fade_control.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/transform.h"
@@ -16,6 +17,7 @@
 #include "platform/shooter/player_placement.h"
 #include "platform/shooter/soldier_state.h"
 #include "platform/shooter/weapon_rack.h"
+#include "platform/shooter/weapon_unit.h"
 #include "state/game_variables.h"
 #include "support/case_name.h"
 #include "support/game_scene_fixture.h"
@@ -43,6 +45,7 @@ struct MissionLevel {
   const char* won;   // what the second phase's last death starts
   const char* goal;  // where the player must then go for the outro, or null
   const char* outro;
+  const char* blast;  // switched on by the outro's explosions, or null
   int enemies;
   int gun;
   const char* gunIcon;
@@ -50,12 +53,13 @@ struct MissionLevel {
 
 constexpr MissionLevel kLevels[] = {
     {"RiverCampLevel5", 5, 1, 5, "/Level5", "/Level6", "/CutScene5", "/CutScene6", "/Level5Spawn",
-     "/Level5/Phase2", "/River5Outro", nullptr, "/River5Outro", 14, 3, "hud/gun_ak74"},
+     "/Level5/Phase2", "/River5Outro", nullptr, "/River5Outro", nullptr, 14, 3, "hud/gun_ak74"},
     {"RiverCampLevel6", 5, 1, 6, "/Level6", "/Level5", "/CutScene6", "/CutScene5", "/Level6Spawn",
-     "/Level6/Phase2", "/River6Outro", nullptr, "/River6Outro", 17, 6, "hud/gun_m4"},
+     "/Level6/Phase2", "/River6Outro", nullptr, "/River6Outro", "/Level6/Convoy/Truck3/Fire", 17, 6,
+     "hud/gun_m4"},
     {"OilFieldLevel1", 7, 2, 1, "/Level1", nullptr, "/CutScene1", nullptr, "/Level1Spawn",
-     "/Level1/Phase2", "/Level1/Extract", "/Level1/Extract/EastGate", "/OilFieldOutro", 15, 2,
-     "hud/gun_scarl"},
+     "/Level1/Phase2", "/Level1/Extract", "/Level1/Extract/EastGate", "/OilFieldOutro",
+     "/Level1/TankFarm/Tank3/Fire", 15, 2, "hud/gun_scarl"},
 };
 
 constexpr const char* kPlayerRoot = "/Mission/PlayerRig";
@@ -209,8 +213,17 @@ TEST_P(EachLevelTest, IsFoughtPhaseByPhaseToItsResultScreenAndPays) {
   }
   ASSERT_TRUE(active(level.outro));
   EXPECT_FALSE(active(kCompletion));
+  run("seconds 11.5\n");
+  if (level.blast != nullptr) {
+    EXPECT_TRUE(active(level.blast));
+  }
+  // The outros that close a chapter's story fade to black over their last seconds.
+  if (const auto* fade =
+          find(std::string(level.outro) + "/CutCam")->getComponent<game::ScreenFadeControl>()) {
+    EXPECT_GT(fade->fadeMaterial->color().a, 0.5f);
+  }
   // Eight kills in the last phase and not a shot fired: 800 + 160 + 0 + 0.
-  run(std::string("seconds 14\nexpect-active ") + level.outro + " false\nexpect-active " +
+  run(std::string("seconds 2.5\nexpect-active ") + level.outro + " false\nexpect-active " +
       kCompletion +
       " true\nframes 1\nclick /Mission/Screens/CompletionDialogue/Window/Continue\n"
       "expect-active /Mission/Screens/Result true\n"
@@ -266,6 +279,27 @@ TEST_F(RiverCampAndOilFieldTest, AReplayedLevelStartsItsWarWhenTheCutsceneEnds) 
     skipCutscene();
     EXPECT_TRUE(active(c.war));
   }
+}
+
+// Ammunition is scarce: a crate on the way lays out clips for the carried guns only, and a clip
+// walked over tops up that gun's reserve.
+TEST_F(RiverCampAndOilFieldTest, ACrateLaysOutClipsOfTheCarriedGunsOnly) {
+  const MissionLevel& level = kLevels[0];
+  enter(level);
+  skipCutscene();
+  const std::string crate = "/Level5/LandingCache/Clip";
+  for (int gun = 0; gun < 7; ++gun) {
+    EXPECT_EQ(active(crate + std::to_string(gun)), gun == 0 || gun == level.gun) << gun;
+  }
+  auto* ak = find("/Mission/PlayerRig/CameraPivot/Weapons/AK-74")
+                 ->getComponent<engine::shooter::WeaponUnit>();
+  ASSERT_NE(ak, nullptr);
+  ak->ammo = 10;
+  engine::shooter::placePlayer(*find(kPlayerRoot),
+                               find(crate + std::to_string(level.gun))->transform());
+  run("frames 5\n");
+  EXPECT_EQ(ak->ammo, 10 + ak->clipSize);
+  EXPECT_FALSE(active(crate + std::to_string(level.gun)));
 }
 
 }  // namespace

@@ -94,6 +94,11 @@ TEST_F(TerrainTest, TheColliderMeetsTheDrawnSurfaceEverywhere) {
       EXPECT_NEAR(castDown(v.x + 10, v.z + 5), v.y - 2, 1e-3f) << v.x << ", " << v.z;
     }
   }
+  // A sphere cast (the camera's pull-in) stops where the sphere first touches the ground: on
+  // flat ground, its radius above it.
+  const auto ball = world_.sphereCast({5, 50, 10}, 0.5f, Vector3::down(), 100);
+  ASSERT_TRUE(ball.has_value());
+  EXPECT_NEAR(50 - ball->distance - 0.5f, castDown(5, 10), 0.02f);
   // From below, the ground lets a ray out, as every mesh does.
   EXPECT_FALSE(world_.raycast({12, -50, 7}, Vector3::up(), 100).has_value());
   EXPECT_GT(grid.heightAt(30, 10), grid.heightAt(0, 10) + 6);
