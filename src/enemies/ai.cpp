@@ -41,7 +41,7 @@ namespace {
 
 enum AnimState : int { kIdle = 0, kWalk = 1, kRun = 2, kShoot = 3 };
 
-constexpr std::size_t kSightHits = 32;
+constexpr std::size_t kSightHits = 64;
 
 int animStateId() {
   static const int id = engine::Animator::parameterId("AnimState");
@@ -130,7 +130,8 @@ void AI::OnEnable() {
     vocalFx = addSoldierSource(vocalVol);
   }
   searchMask = kSearchMask;
-  // Room for a sight line through a crowd, so that the poll does not grow it mid-fight.
+  // Room for a sight line through a crowd (a pile of soldiers is dozens of hits), so that the
+  // poll does not grow it mid-fight.
   hits.reserve(kSightHits);
   if (!objectWithAnims) {
     objectWithAnims = &gameObject();

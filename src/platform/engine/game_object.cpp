@@ -29,6 +29,7 @@ GameObject& GameObject::addChild(std::string name) {
   auto child = std::make_unique<GameObject>(std::move(name), scene_);
   GameObject& ref = *child;
   child->parent_ = this;
+  child->transform_.parentTransform_ = &transform_;
   children_.push_back(std::move(child));
   Engine::current().lifecycle().propagateActive(ref);
   return ref;

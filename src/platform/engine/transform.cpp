@@ -8,15 +8,6 @@
 
 namespace engine {
 
-bool Transform::ancestorMovedSince(std::uint64_t stamp) const {
-  for (const Transform* t = parent(); t != nullptr; t = t->parent()) {
-    if (t->changedAt_ > stamp) {
-      return true;
-    }
-  }
-  return false;
-}
-
 void Transform::setLocalPosition(Vector3 p) {
   localPosition_ = p;
   markChanged();
@@ -213,6 +204,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
   std::unique_ptr<GameObject> self = std::move(*it);
   from.erase(it);
   owner_.parent_ = target;
+  parentTransform_ = newParent;
   if (target != nullptr) {
     owner_.setScene(target->scene_);
     target->children_.push_back(std::move(self));

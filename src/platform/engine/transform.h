@@ -79,14 +79,22 @@ class Transform {
   // Set whenever this transform or an ancestor moves; systems that mirror transforms (physics,
   // rendering) clear it after they have caught up. A move stamps only the moved transform, and
   // the question looks up the ancestors: moving a soldier's root does not visit every limb.
-  bool hasChanged() const { return changedAt_ > clearedAt_ || ancestorMovedSince(clearedAt_); }
+  bool hasChanged() const {
+    for (const Transform* t = this; t != nullptr; t = t->parentTransform_) {
+      if (t->changedAt_ > clearedAt_) {
+        return true;
+      }
+    }
+    return false;
+  }
   void clearChanged() { clearedAt_ = changeCount_; }
   // Counts moves of every transform, so a system can tell in one compare that nothing moved.
   static std::uint64_t changeCount() { return changeCount_; }
 
  private:
+  friend class GameObject;
+
   void markChanged() { changedAt_ = ++changeCount_; }
-  bool ancestorMovedSince(std::uint64_t stamp) const;
 
   static inline std::uint64_t changeCount_ = 0;
 
@@ -97,6 +105,8 @@ class Transform {
   // The move count when this transform last moved, and when its change was last cleared.
   std::uint64_t changedAt_ = ++changeCount_;
   std::uint64_t clearedAt_ = 0;
+  // The parent's transform, kept beside the stamps so that hasChanged() reads no object.
+  const Transform* parentTransform_ = nullptr;
 };
 
 }  // namespace engine

@@ -381,8 +381,11 @@ void PhysicsWorld::step(float seconds) {
   if (bodies_.empty()) {
     // Nothing moves by physics: of a step only the trigger overlaps are wanted. Bullet's islands,
     // kinematic states and solver would each walk every collider, thousands of static ones in a
-    // mission, for nothing.
-    impl_->world.performDiscreteCollisionDetection();
+    // mission, for nothing; so would its pass over the bounds, which every move has already
+    // brought up to date (pushTransform).
+    impl_->world.computeOverlappingPairs();
+    impl_->dispatcher.dispatchAllCollisionPairs(impl_->world.getPairCache(),
+                                                impl_->world.getDispatchInfo(), &impl_->dispatcher);
     kinematicPosesStale_ = true;
   } else {
     if (kinematicPosesStale_) {
