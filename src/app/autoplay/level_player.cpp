@@ -31,7 +31,7 @@ constexpr const char* kGrenades = "/Mission/UiMain/HUD/Grenades/Count";
 // A person's pace at the menus of a mission.
 constexpr float kTapPause = 0.6f;
 constexpr int kLowHealth = 45;
-constexpr int kRetreatHealth = 30;
+constexpr float kCoverRadius = 14;
 constexpr float kEngageDistance = 32;
 constexpr float kSeenMemory = 10;
 constexpr float kDamageMemory = 2.5f;
@@ -54,6 +54,7 @@ LevelPlayer::LevelPlayer(engine::Engine& engine, ScreenReader& screen, BotContro
       controls_(controls),
       aim_(seed * 7u + 1u),
       navigator_(seed * 13u + 5u),
+      covers_(seed * 17u + 11u),
       random_(seed * 31u + 3u) {}
 
 void LevelPlayer::begin(const LevelId& level) {
@@ -157,7 +158,8 @@ void LevelPlayer::readResult() {
   countKills();
   record_.headShots =
       screen_.number("/Mission/Screens/Result/Window/Headshots/Coins").value_or(0) / 200;
-  record_.accuracy = screen_.number("/Mission/Screens/Result/Window/Accuracy/Label").value_or(0);
+  record_.accuracy = static_cast<int>(
+      std::lround(screen_.bar("/Mission/Screens/Result/Window/Accuracy/Bar").value_or(0)));
   record_.coins = screen_.number("/Mission/Screens/Result/Window/Total/Value").value_or(0);
 }
 
@@ -227,21 +229,12 @@ void LevelPlayer::fightTarget(const SeenEnemy& enemy, engine::GameObject& player
   const engine::Vector3 at = player.transform().position();
   const bool outOfAmmo = clip_ == 0 && reserve_ == 0;
   controls_.hold(Button::SwitchWeapon, outOfAmmo && frame_ % 40 < 2);
-  if (hitPoints_ < kRetreatHealth || clip_ == 0) {
-    // Reloading or hurt: back off along the ground, away from the enemy, and crouch.
-    activity_ = "taking cover";
-    controls_.hold(Button::Fire, false);
-    controls_.hold(Button::Aim, false);
-    controls_.hold(Button::Crouch, true);
-    const engine::Vector3 away = engine::Vector3{at.x - enemy.feet.x, 0, at.z - enemy.feet.z};
-    if (!navigator_.hasGoal() || navigator_.blocked()) {
-      navigator_.goTo(at, at + away.normalized() * 8.0f, now);
-    }
-    bool unused = false;
-    controls_.look(aim_.steer(camera, enemy.chest, enemy.distance, now, unused));
-    walk(navigator_.step(at, now), player, camera, false);
+  const int kits = screen_.number(kKits).value_or(0);
+  if (clip_ == 0 || (hitPoints_ < kLowHealth && kits > 0)) {
+    takeCover(enemy, player, camera, now);
     return;
   }
+  cover_.reset();
   controls_.hold(Button::Crouch, false);
   // Through the sights past close range: a tenth of the spread from the hip.
   const bool sights = enemy.distance > 8;
@@ -276,6 +269,36 @@ void LevelPlayer::fightTarget(const SeenEnemy& enemy, engine::GameObject& player
   }
   navigator_.stop();
   controls_.move({});
+}
+
+void LevelPlayer::takeCover(const SeenEnemy& enemy, engine::GameObject& player,
+                            const engine::Transform& camera, float now) {
+  // Reloading or healing: out of the enemy's sight, crouched, keeping an eye on him.
+  activity_ = "taking cover";
+  controls_.hold(Button::Fire, false);
+  controls_.hold(Button::Aim, false);
+  const engine::Vector3 at = player.transform().position();
+  engine::GameObject& root = rootOf(player);
+  if (now > coverCheckAt_) {
+    coverCheckAt_ = now + 0.5f;
+    if (!cover_ || !CoverFinder::hidden(*cover_, enemy.head, root, *enemy.body)) {
+      cover_ = covers_.find(at, enemy.head, root, *enemy.body, kCoverRadius);
+      if (cover_) {
+        navigator_.goTo(at, *cover_, now);
+      }
+    }
+  }
+  if (!cover_) {
+    const engine::Vector3 away = engine::Vector3{at.x - enemy.feet.x, 0, at.z - enemy.feet.z};
+    if (!navigator_.hasGoal() || navigator_.blocked()) {
+      navigator_.goTo(at, at + away.normalized() * 8.0f, now);
+    }
+  }
+  const bool there = cover_ && engine::Vector3::Distance(at, *cover_) < 1.2f;
+  controls_.hold(Button::Crouch, there || !cover_);
+  bool unused = false;
+  controls_.look(aim_.steer(camera, enemy.chest, enemy.distance, now, unused));
+  walk(there ? engine::Vector3{} : navigator_.step(at, now), player, camera, false);
 }
 
 void LevelPlayer::roam(engine::GameObject& player, const engine::Transform& camera, float now) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "app/autoplay/aim_control.h"
 #include "app/autoplay/bot_controls.h"
+#include "app/autoplay/cover_finder.h"
 #include "app/autoplay/level_report.h"
 #include "app/autoplay/navigator.h"
 #include "app/autoplay/perception.h"
@@ -48,6 +50,8 @@ class LevelPlayer {
   void fight(float now);
   void fightTarget(const SeenEnemy& enemy, engine::GameObject& player,
                    const engine::Transform& camera, float now);
+  void takeCover(const SeenEnemy& enemy, engine::GameObject& player,
+                 const engine::Transform& camera, float now);
   void roam(engine::GameObject& player, const engine::Transform& camera, float now);
   void walk(engine::Vector3 direction, const engine::GameObject& player,
             const engine::Transform& camera, bool faceIt);
@@ -62,6 +66,7 @@ class LevelPlayer {
   Perception perception_;
   AimControl aim_;
   Navigator navigator_;
+  CoverFinder covers_;
   engine::Random random_;
   LevelRecord record_;
   std::vector<game::UI_Assistant*> boxes_;
@@ -79,6 +84,8 @@ class LevelPlayer {
   engine::Vector3 lastSeen_;
   float kitUsedAt_ = -100;
   float grenadeAt_ = -100;
+  std::optional<engine::Vector3> cover_;
+  float coverCheckAt_ = 0;
   float burstEndsAt_ = -100;
   float burstPause_ = 0;
   const char* activity_ = "starting";

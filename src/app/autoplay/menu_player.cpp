@@ -76,10 +76,7 @@ bool MenuPlayer::tick() {
       shop();
       break;
     default:
-      // Another mission on screen: home, through the pause panel.
-      if (!tapLater("/Mission/UiMain/HUD/PausePanel/Window/Home")) {
-        tapLater("/Mission/UiMain/HUD/PauseButton");
-      }
+      leaveMission();
       break;
   }
   return false;
@@ -91,6 +88,19 @@ bool MenuPlayer::buyHere(int wanted) {
   const std::optional<int> price = screen_.number("/Canvas/PriceTag/Price");
   const int owned = screen_.number("/Canvas/Info/Quantity/Count").value_or(0);
   return bought_ < 2 && owned < wanted && price && *price <= coins && tapLater("/Canvas/Buy");
+}
+
+void MenuPlayer::leaveMission() {
+  // Another mission on screen: whichever way out it shows, else home through the pause panel.
+  for (const char* way : {"/Mission/Screens/Result/Window/Buttons/Continue",
+                          "/Mission/Screens/CompletionDialogue/Window/Continue",
+                          "/Mission/Screens/DeathScreen/Failed/Window/Buttons/MainMenu",
+                          "/Mission/UiMain/HUD/PausePanel/Window/Home",
+                          "/Mission/Screens/Cutscene/Skip", "/Mission/UiMain/HUD/PauseButton"}) {
+    if (tapLater(way)) {
+      return;
+    }
+  }
 }
 
 void MenuPlayer::shop() {

@@ -30,6 +30,7 @@ class MenuPlayer {
   enum ShopStep { kKitsTab, kKits, kGrenadesTab, kGrenades, kGunsTab, kUpgrade, kDone };
 
   void shop();
+  void leaveMission();
   // Buys the item on show once, up to `wanted` in stock.
   bool buyHere(int wanted);
   bool tapLater(const char* path);

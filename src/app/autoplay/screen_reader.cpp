@@ -5,6 +5,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/selectable.h"
+#include "platform/engine/ui/slider.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/ui_input.h"
 
@@ -69,6 +70,15 @@ std::optional<int> ScreenReader::number(std::string_view path) const {
     value = value * 10 + ((*shownText)[at] - '0');
   }
   return value;
+}
+
+std::optional<float> ScreenReader::bar(std::string_view path) const {
+  const engine::GameObject* object = find(path);
+  const auto* slider = object != nullptr ? object->getComponent<engine::Slider>() : nullptr;
+  if (slider == nullptr) {
+    return std::nullopt;
+  }
+  return slider->value();
 }
 
 }  // namespace app::autoplay

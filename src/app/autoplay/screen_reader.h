@@ -28,6 +28,8 @@ class ScreenReader {
   std::optional<std::string> text(std::string_view path) const;
   // The leading whole number of a shown label ("87", "12/30"), or empty.
   std::optional<int> number(std::string_view path) const;
+  // The value of a shown bar (a slider), or empty.
+  std::optional<float> bar(std::string_view path) const;
 
  private:
   engine::GameObject* find(std::string_view path) const;
