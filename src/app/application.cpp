@@ -6,7 +6,10 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/autoplay/run_director.h"
 #include "app/game_host.h"
 #include "app/script_runner.h"
 #include "enemies/soldier_debug_overlay.h"
@@ -47,10 +50,11 @@ class DemoSaveFolder {
 
 int Application::run() {
   // The demo runs headless when neither a script nor a frame count is given.
-  const bool demo = !options_.frames && options_.script.empty();
+  const bool demo = !options_.frames && options_.script.empty() && !options_.autoplay;
   std::optional<DemoSaveFolder> demoSave;
   HostOptions hostOptions = options_.host;
-  if (options_.headless && demo && hostOptions.saveDir.empty()) {
+  // The bot plays a fresh campaign of its own and leaves the player's progress alone.
+  if (((options_.headless && demo) || options_.autoplay) && hostOptions.saveDir.empty()) {
     hostOptions.saveDir = demoSave.emplace().path();
   }
   std::optional<GameHost> started;
@@ -76,7 +80,9 @@ int Application::run() {
   }
   if (!options_.headless) {
     if (windowed_) {
-      const auto script = [&] { return runScript(*started, options_.script); };
+      const auto script = [&] {
+        return options_.autoplay ? runAutoplay(*started) : runScript(*started, options_.script);
+      };
       if (const std::optional<int> status = windowed_(*started, options_, script)) {
         return *status;
       }
@@ -93,6 +99,9 @@ int Application::run() {
   if (!options_.screenshot.empty()) {
     engine::Log::warning("--screenshot needs the window; no picture is written");
   }
+  if (options_.autoplay) {
+    return runAutoplay(*started);
+  }
   if (options_.frames) {
     return runFrames(*started, *options_.frames);
   }
@@ -107,6 +116,13 @@ int Application::runFrames(GameHost& host, std::int64_t frames) {
     host.frame();
   }
   return ScriptRunner::kPassed;
+}
+
+int Application::runAutoplay(GameHost& host) {
+  std::vector<autoplay::LevelId> levels =
+      options_.autoplayLevels.empty() ? autoplay::wholeCampaign() : options_.autoplayLevels;
+  autoplay::RunDirector director(host, std::move(levels), options_.host.seed, out_);
+  return director.run();
 }
 
 int Application::runScript(GameHost& host, const std::string& source) {

@@ -13,7 +13,8 @@
 namespace app {
 
 // The commando program once its options are read: starts the game and runs it headless, by a
-// script, for a number of frames, or through the demo script of the data folder.
+// script, for a number of frames, by the autoplay bot, or through the demo script of the data
+// folder.
 class Application {
  public:
   // Runs the game in a window: the exit status, or empty when no window could be opened (the
@@ -38,6 +39,8 @@ class Application {
  private:
   int runFrames(GameHost& host, std::int64_t frames);
   int runScript(GameHost& host, const std::string& source);
+  // The bot's run: 0 when it won every level it was given.
+  int runAutoplay(GameHost& host);
 
   const Options& options_;
   std::istream& in_;

@@ -23,6 +23,23 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
                                   : std::string();
                      });
   frames->excludes(script);
+  auto* autoplay =
+      cli.add_flag("--autoplay", options.autoplay,
+                   "Let the bot play the campaign through the player's controls and "
+                   "print a line a level; exit status 0 only when it wins every level");
+  autoplay->excludes(script)->excludes(frames);
+  cli.add_option_function<std::string>(
+         "--levels",
+         [&options](const std::string& value) {
+           std::string error;
+           options.autoplayLevels = autoplay::parseLevelRange(value, error);
+           if (options.autoplayLevels.empty()) {
+             throw CLI::ValidationError("--levels", error);
+           }
+         },
+         "With --autoplay: play the levels FROM-TO (1-0-2-8) or one level (1-3) instead of all")
+      ->type_name("FROM-TO")
+      ->needs(autoplay);
   cli.add_option_function<std::string>(
          "--window",
          [&options](const std::string& value) {

@@ -5,7 +5,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "app/autoplay/level_id.h"
 #include "app/host_options.h"
 
 namespace app {
@@ -27,6 +29,10 @@ struct Options {
   std::filesystem::path screenshot;
   // The soldiers' debug drawing shown from the start (F4 switches it).
   bool debugOverlay = false;
+  // The autoplay bot plays the campaign (or the levels of `autoplayLevels`, as parsed from
+  // --levels) instead of a script.
+  bool autoplay = false;
+  std::vector<autoplay::LevelId> autoplayLevels;
   HostOptions host;
 };
 

@@ -31,8 +31,8 @@ std::optional<int> runWindowed(GameHost& host, const Options& options,
     ads.setBehaviour(ads.behaviour().withoutFill());
   }
   window->setAdService(&ads);
-  if (!options.script.empty()) {
-    // The script drives the frames; each one is drawn in the window too.
+  if (!options.script.empty() || options.autoplay) {
+    // The script (or the bot) drives the frames; each one is drawn in the window too.
     host.setFrameDriver([&window](double seconds) { window->frame(seconds); });
     const int status = runScript();
     host.setFrameDriver(nullptr);

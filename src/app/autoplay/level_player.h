@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "app/autoplay/aim_control.h"
+#include "app/autoplay/bot_controls.h"
+#include "app/autoplay/cover_finder.h"
+#include "app/autoplay/level_report.h"
+#include "app/autoplay/navigator.h"
+#include "app/autoplay/perception.h"
+#include "app/autoplay/screen_reader.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+namespace game {
+class UI_Assistant;
+}
+
+namespace app::autoplay {
+
+// Plays the mission on screen: skips the cutscenes, taps the dialogue through, fights through
+// the phases with what the camera and the HUD show, restarts from the death screen, and reads
+// the result screen at the end.
+class LevelPlayer {
+ public:
+  enum class State { Playing, Won };
+
+  LevelPlayer(engine::Engine& engine, ScreenReader& screen, BotControls& controls,
+              std::uint32_t seed);
+
+  // A new level (not a restart): clears the record.
+  void begin(const LevelId& level);
+  State tick();
+  // Where the player stands and what he was about, for a stuck level.
+  engine::Vector3 position() const { return position_; }
+  const char* activity() const { return activity_; }
+  LevelRecord& record() { return record_; }
+
+  static constexpr const char* kRestart =
+      "/Mission/Screens/DeathScreen/Failed/Window/Buttons/Restart";
+
+ private:
+  bool screens(float now);
+  bool interfaceHidden() const;
+  void fight(float now);
+  void fightTarget(const SeenEnemy& enemy, engine::GameObject& player,
+                   const engine::Transform& camera, float now);
+  void takeCover(const SeenEnemy& enemy, engine::GameObject& player,
+                 const engine::Transform& camera, float now);
+  void roam(engine::GameObject& player, const engine::Transform& camera, float now);
+  void walk(engine::Vector3 direction, const engine::GameObject& player,
+            const engine::Transform& camera, bool faceIt);
+  void useAids(float now);
+  void countKills();
+  void tapDialogue(float now);
+  void readResult();
+
+  engine::Engine& engine_;
+  ScreenReader& screen_;
+  BotControls& controls_;
+  Perception perception_;
+  AimControl aim_;
+  Navigator navigator_;
+  CoverFinder covers_;
+  engine::Random random_;
+  LevelRecord record_;
+  std::vector<game::UI_Assistant*> boxes_;
+
+  State state_ = State::Playing;
+  float nextTapAt_ = 0;
+  float deathSeenAt_ = -1;
+  bool started_ = false;
+  int frame_ = 0;
+  int lastTally_ = 0;
+  int hitPoints_ = 100;
+  int clip_ = 0;
+  int reserve_ = 0;
+  float lastSeenAt_ = -100;
+  engine::Vector3 lastSeen_;
+  float kitUsedAt_ = -100;
+  float grenadeAt_ = -100;
+  std::optional<engine::Vector3> cover_;
+  float coverCheckAt_ = 0;
+  float burstEndsAt_ = -100;
+  float burstPause_ = 0;
+  const char* activity_ = "starting";
+  engine::Vector3 position_;
+};
+
+}  // namespace app::autoplay

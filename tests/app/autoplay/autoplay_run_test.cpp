@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/autoplay/bot_controls.h"
+#include "app/autoplay/level_player.h"
+#include "app/autoplay/screen_reader.h"
+#include "app/command_line.h"
+#include "app/game_host.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/shooter/npc_roster.h"
+#include "platform/shooter/npc_vitals.h"
+#include "platform/shooter/player_avatar.h"
+#include "platform/shooter/soldier_state.h"
+#include "support/temp_dir.h"
+
+namespace app::autoplay {
+namespace {
+
+constexpr int kArena = 9;
+
+// The hostile soldiers still standing in the roster.
+int hostilesStanding() {
+  const engine::shooter::NpcRoster* roster = engine::shooter::NpcRoster::find();
+  int standing = 0;
+  for (std::size_t i = 0; roster != nullptr && i < roster->size(); ++i) {
+    const engine::shooter::SoldierState* soldier = roster->at(i);
+    const auto* vitals = soldier != nullptr
+                             ? soldier->gameObject().getComponent<engine::shooter::NpcVitals>()
+                             : nullptr;
+    if (soldier != nullptr && soldier->factionNum != 1 && vitals != nullptr && !vitals->isDead()) {
+      ++standing;
+    }
+  }
+  return standing;
+}
+
+class AutoplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("XDG_CACHE_HOME", cache_.path().c_str(), 1); }
+  void TearDown() override { unsetenv("XDG_CACHE_HOME"); }
+
+  // The program's own run: the exit status, with the report in `out`.
+  int runProgram(std::vector<const char*> arguments, std::string& out) {
+    arguments.insert(arguments.begin(), "commando");
+    Options options;
+    std::ostringstream parsed;
+    if (const auto status = parseCommandLine(static_cast<int>(arguments.size()), arguments.data(),
+                                             options, parsed, parsed)) {
+      out = parsed.str();
+      return *status;
+    }
+    std::istringstream in;
+    std::ostringstream report;
+    std::ostringstream err;
+    const int status = Application(options, in, report, err).run();
+    out = report.str();
+    return status;
+  }
+
+  support::TempDir cache_{"autoplay-cache"};
+  support::TempDir save_{"autoplay-save"};
+};
+
+TEST_F(AutoplayTest, TheBotClearsTheArenaWithThePlayersControlsAlone) {
+  HostOptions options;
+  options.dataDir = COMMANDO_SOURCE_DIR "/data";
+  options.saveDir = save_.path();
+  GameHost host(options);
+  engine::Log::setEcho(false);
+  host.scenes().loadScene(kArena);
+  host.frame();
+  ASSERT_EQ(host.scenes().activeBuildIndex(), kArena);
+  ASSERT_GT(hostilesStanding(), 0);
+
+  ScreenReader screen(host.scenes());
+  BotControls controls;
+  LevelPlayer player(host.engine(), screen, controls, 7);
+  player.begin(LevelId{1, 0});
+  // Two minutes of game time at most.
+  for (int frame = 0; frame < 120 * GameHost::kFramesPerSecond && hostilesStanding() > 0; ++frame) {
+    player.tick();
+    host.frame();
+  }
+  EXPECT_EQ(hostilesStanding(), 0) << "the bot was " << player.activity();
+  const auto* avatar = engine::shooter::PlayerAvatar::active();
+  ASSERT_NE(avatar, nullptr);
+  EXPECT_FALSE(avatar->isDead());
+}
+
+TEST_F(AutoplayTest, LevelsNeedTheBotAndAValidRange) {
+  std::string out;
+  EXPECT_EQ(runProgram({"--headless", "--levels", "1-0"}, out), 2);
+  EXPECT_NE(out.find("--levels requires --autoplay"), std::string::npos) << out;
+  EXPECT_EQ(runProgram({"--headless", "--autoplay", "--levels", "1-9"}, out), 2);
+  EXPECT_NE(out.find("expected levels as CHAPTER-LEVEL or FROM-TO"), std::string::npos) << out;
+  EXPECT_EQ(runProgram({"--autoplay", "--script", "-"}, out), 2);
+}
+
+}  // namespace
+}  // namespace app::autoplay
