@@ -93,6 +93,18 @@ TEST_F(AutoplayTest, TheBotClearsTheArenaWithThePlayersControlsAlone) {
   EXPECT_FALSE(avatar->isDead());
 }
 
+// The campaign's first level, from the splash through the menus, won by the bot as a player would.
+TEST_F(AutoplayTest, TheBotWinsTheFirstLevelFromTheSplash) {
+  const std::string saveDir = save_.path().string();
+  std::string out;
+  const int status =
+      runProgram({"--headless", "--autoplay", "--levels", "1-0", "--seed", "1", "--data",
+                  COMMANDO_SOURCE_DIR "/data", "--save-dir", saveDir.c_str()},
+                 out);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("won"), std::string::npos) << out;
+}
+
 TEST_F(AutoplayTest, LevelsNeedTheBotAndAValidRange) {
   std::string out;
   EXPECT_EQ(runProgram({"--headless", "--levels", "1-0"}, out), 2);
