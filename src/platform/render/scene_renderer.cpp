@@ -13,6 +13,7 @@
 #include "platform/engine/graphics/material.h"
 #include "platform/engine/graphics/outline_effect.h"
 #include "platform/render/frustum.h"
+#include "platform/render/mesh_vertex_layout.h"
 #include "platform/render/primitive_mesh.h"
 #include "platform/terrain/terrain.h"
 
@@ -393,15 +394,7 @@ bool SceneRenderer::init(std::string& error) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          byteOffset(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          byteOffset(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          byteOffset(offsetof(MeshVertex, uv)));
+    bindMeshVertexAttributes();
     InstanceBuffer::enableOn(mesh.vao);
     mesh.count = static_cast<GLsizei>(data.indices.size());
   }

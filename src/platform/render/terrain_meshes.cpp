@@ -4,18 +4,11 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/render/mesh_vertex_layout.h"
 #include "platform/render/primitive_mesh.h"
 #include "platform/terrain/terrain.h"
 
 namespace engine::render {
-namespace {
-
-const void* byteOffset(std::size_t offset) {
-  return reinterpret_cast<const void*>(offset);
-}
-
-}  // namespace
-
 TerrainMeshes::~TerrainMeshes() {
   for (auto& entry : meshes_) {
     release(entry.second);
@@ -54,15 +47,7 @@ const TerrainMeshes::Mesh& TerrainMeshes::get(terrain::Terrain& terrain) {
   glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
                vertices.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        byteOffset(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        byteOffset(offsetof(MeshVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        byteOffset(offsetof(MeshVertex, uv)));
+  bindMeshVertexAttributes();
   glGenBuffers(1, &mesh.colors);
   glBindBuffer(GL_ARRAY_BUFFER, mesh.colors);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.colors().size() * sizeof(Color)),
