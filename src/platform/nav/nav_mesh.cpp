@@ -26,6 +26,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kQueryNodes = 2048;
 constexpr int kMaxPathPolygons = 256;
+// Half the width of the box that first looks for the polygon right under a query's end point.
+constexpr float kThinSearch = 0.01f;
 // Above this many cells the build would take longer than a load may; the geometry or the cell
 // size is wrong.
 constexpr long long kMaxCells = 4096ll * 4096ll;
@@ -555,10 +557,29 @@ int NavMesh::polygonCount() const {
   return count;
 }
 
-std::uint32_t NavMesh::nearestPolygon(Vector3 point, float* nearest) const {
+std::uint32_t NavMesh::nearestPolygon(Vector3 point, float distance, float* nearest) const {
   const float center[3] = {point.x, point.y, point.z};
-  const float extents[3] = {searchDistance_, searchDistance_, searchDistance_};
   dtPolyRef ref = 0;
+  // Detour's nearest polygon is the first one in its search order at the least distance, and a
+  // point over a polygon within climbing height of it is at distance 0. Every polygon under the
+  // point overlaps a thin box around it, and those the thin box meets come in the same order, so
+  // when one of them is at distance 0 it is the answer the whole box would give, at the cost of
+  // the few polygons under the point instead of the hundreds within reach.
+  const float thin = std::min(kThinSearch, distance);
+  const float narrow[3] = {thin, distance, thin};
+  bool over = false;
+  if (dtStatusSucceed(
+          query_->findNearestPoly(center, narrow, filter_.get(), &ref, nearest, &over)) &&
+      ref != 0 && over) {
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    mesh_->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+    if (std::fabs(center[1] - nearest[1]) - tile->header->walkableClimb <= 0) {
+      return ref;
+    }
+  }
+  const float extents[3] = {distance, distance, distance};
+  ref = 0;
   if (dtStatusFailed(query_->findNearestPoly(center, extents, filter_.get(), &ref, nearest))) {
     return 0;
   }
@@ -569,12 +590,8 @@ std::optional<Vector3> NavMesh::samplePosition(Vector3 point, float maxDistance)
   if (!(maxDistance >= 0)) {
     return std::nullopt;
   }
-  const float center[3] = {point.x, point.y, point.z};
-  const float extents[3] = {maxDistance, maxDistance, maxDistance};
-  dtPolyRef ref = 0;
   float nearest[3];
-  if (dtStatusFailed(query_->findNearestPoly(center, extents, filter_.get(), &ref, nearest)) ||
-      ref == 0) {
+  if (nearestPolygon(point, maxDistance, nearest) == 0) {
     return std::nullopt;
   }
   const Vector3 found{nearest[0], nearest[1], nearest[2]};
@@ -589,8 +606,8 @@ bool NavMesh::calculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const {
   path.status = NavPathStatus::Invalid;
   float start[3];
   float end[3];
-  const dtPolyRef startRef = nearestPolygon(from, start);
-  const dtPolyRef endRef = nearestPolygon(to, end);
+  const dtPolyRef startRef = nearestPolygon(from, searchDistance_, start);
+  const dtPolyRef endRef = nearestPolygon(to, searchDistance_, end);
   if (startRef == 0 || endRef == 0) {
     return false;
   }
@@ -624,7 +641,7 @@ bool NavMesh::calculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const {
 
 bool NavMesh::raycast(Vector3 from, Vector3 to, NavMeshHit& hit) const {
   float start[3];
-  const dtPolyRef startRef = nearestPolygon(from, start);
+  const dtPolyRef startRef = nearestPolygon(from, searchDistance_, start);
   if (startRef == 0) {
     hit = NavMeshHit{from, Vector3::zero(), 0};
     return true;

@@ -78,7 +78,8 @@ class NavMesh {
  private:
   NavMesh();
   bool init(std::vector<std::uint8_t> bytes, std::string& error);
-  std::uint32_t nearestPolygon(Vector3 point, float* nearest) const;
+  // Detour's nearest polygon to `point` within `distance` along each axis, or 0.
+  std::uint32_t nearestPolygon(Vector3 point, float distance, float* nearest) const;
 
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;

@@ -1,10 +1,13 @@
 #include "platform/nav/nav_mesh.h"
 
+#include <DetourNavMeshQuery.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -169,6 +172,63 @@ TEST(NavMeshQueries, SamplePathAndRaycast) {
   EXPECT_NEAR(hit.position.z, -0.25f - 0.5f, 0.3f);
   EXPECT_LT(hit.normal.z, -0.9f);
   EXPECT_FALSE(mesh->raycast({-8, 0, -5}, {-8, 0, 5}, hit));
+}
+
+// Queries look for the polygon right under their point first. Wherever the point is (on the
+// ground, on a step, on a platform, above either, inside a wall, on the corners where polygons
+// meet, as a walked path's corners are), the answer must be Detour's own over the whole box.
+TEST(NavMeshQueries, NearestPointsAreDetoursOverTheWholeSearchBox) {
+  NavGeometry geometry = yardGeometry();
+  geometry.addBox(Matrix4x4::TRS({-5, 0.5f, 5}, Quaternion::identity(), Vector3::one()), {},
+                  {4, 1, 4}, 0);
+  geometry.addBox(Matrix4x4::TRS({-5, 0.15f, -5}, Quaternion::Euler(0, 20, 0), Vector3::one()), {},
+                  {3, 0.3f, 3}, 0);
+  std::string error;
+  const auto mesh = NavMesh::build(geometry, NavBuildSettings{}, error);
+  ASSERT_NE(mesh, nullptr) << error;
+  dtNavMeshQuery reference;
+  ASSERT_TRUE(dtStatusSucceed(reference.init(&mesh->detour(), 2048)));
+  auto detourNearest = [&](Vector3 point, float distance) -> std::optional<Vector3> {
+    const float center[3] = {point.x, point.y, point.z};
+    const float extents[3] = {distance, distance, distance};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    reference.findNearestPoly(center, extents, &mesh->filter(), &ref, nearest);
+    const Vector3 found{nearest[0], nearest[1], nearest[2]};
+    if (ref == 0 || Vector3::Distance(found, point) > distance) {
+      return std::nullopt;
+    }
+    return found;
+  };
+
+  std::vector<Vector3> points;
+  for (float x = -10.5f; x <= 10.5f; x += 0.5f) {
+    for (float z = -10.5f; z <= 10.5f; z += 0.5f) {
+      for (float y : {-0.3f, 0.0f, 0.25f, 0.6f, 1.0f, 1.4f, 2.5f}) {
+        points.push_back({x, y, z});
+      }
+    }
+  }
+  NavMeshPath path;
+  for (const auto& [from, to] : {std::pair<Vector3, Vector3>{{0, 0, -5}, {0, 0, 5}},
+                                 {{-9, 0, -9}, {-5, 1, 5}},
+                                 {{8, 0, 8}, {-5, 0.3f, -5}}}) {
+    ASSERT_TRUE(mesh->calculatePath(from, to, path));
+    points.insert(points.end(), path.corners.begin(), path.corners.end());
+  }
+
+  int mismatches = 0;
+  std::ostringstream first;
+  for (const Vector3& point : points) {
+    for (float distance : {0.5f, 2.0f}) {
+      const std::optional<Vector3> expected = detourNearest(point, distance);
+      const std::optional<Vector3> found = mesh->samplePosition(point, distance);
+      if (found != expected && mismatches++ == 0) {
+        first << "at (" << point.x << ", " << point.y << ", " << point.z << ") within " << distance;
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << "first " << first.str();
 }
 
 using NavCacheTest = NavFixture;
