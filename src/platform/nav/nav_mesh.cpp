@@ -1,5 +1,6 @@
 #include "platform/nav/nav_mesh.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -33,6 +34,79 @@ constexpr float kThinSearch = 0.01f;
 constexpr long long kMaxCells = 4096ll * 4096ll;
 // Tiles a mesh may have: the grid of the largest geometry in tiles of the smallest size.
 constexpr int kMaxTiles = 1 << 16;
+
+// Detour's nearest polygon to a point is the first one in its search order at the least distance,
+// where a point over a polygon within climbing height of it is at distance 0, and so is a point
+// on a polygon's edge. This finds the first polygon at distance 0, with the nearest point Detour
+// gives for it, at the cost of a crossing test for each polygon the point is not over: their edges
+// lie inside the polygon, so a point clear of its outline cannot be on one.
+class PolygonUnderPoint final : public dtPolyQuery {
+ public:
+  PolygonUnderPoint(const dtNavMeshQuery& query, const float* center)
+      : query_(query), center_(center) {}
+
+  void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef* refs, int count) override {
+    for (int i = 0; i < count && found_ == 0; ++i) {
+      if (mayBeAtZero(tile, *polys[i])) {
+        test(tile, refs[i]);
+      }
+    }
+  }
+
+  dtPolyRef found() const { return found_; }
+  const float* nearest() const { return nearest_; }
+
+ private:
+  bool mayBeAtZero(const dtMeshTile* tile, const dtPoly& poly) const {
+    if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) {
+      return true;
+    }
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    const int count = poly.vertCount;
+    for (int i = 0; i < count; ++i) {
+      std::copy_n(&tile->verts[poly.verts[i] * 3], 3, &verts[i * 3]);
+    }
+    if (dtPointInPolygon(center_, verts, count)) {
+      return true;
+    }
+    for (int i = 0, j = count - 1; i < count; j = i++) {
+      float along = 0;
+      if (dtDistancePtSegSqr2D(center_, &verts[j * 3], &verts[i * 3], along) <=
+          kEdgeClearance * kEdgeClearance) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Detour's own distance of the candidate, as its nearest-polygon search works it out.
+  void test(const dtMeshTile* tile, dtPolyRef ref) {
+    float closest[3];
+    bool over = false;
+    query_.closestPointOnPoly(ref, center_, closest, &over);
+    float diff[3];
+    dtVsub(diff, center_, closest);
+    float distance = 0;
+    if (over) {
+      distance = dtAbs(diff[1]) - tile->header->walkableClimb;
+      distance = distance > 0 ? distance * distance : 0;
+    } else {
+      distance = dtVlenSqr(diff);
+    }
+    if (distance == 0) {
+      found_ = ref;
+      dtVcopy(nearest_, closest);
+    }
+  }
+
+  // Far more than the rounding of a detail vertex placed along an edge.
+  static constexpr float kEdgeClearance = 0.01f;
+
+  const dtNavMeshQuery& query_;
+  const float* center_;
+  dtPolyRef found_ = 0;
+  float nearest_[3] = {0, 0, 0};
+};
 
 // Keeps the accumulated time of each Recast stage and the first error it reports.
 class TimingContext final : public rcContext {
@@ -559,27 +633,18 @@ int NavMesh::polygonCount() const {
 
 std::uint32_t NavMesh::nearestPolygon(Vector3 point, float distance, float* nearest) const {
   const float center[3] = {point.x, point.y, point.z};
-  dtPolyRef ref = 0;
-  // Detour's nearest polygon is the first one in its search order at the least distance, and a
-  // point over a polygon within climbing height of it is at distance 0. Every polygon under the
-  // point overlaps a thin box around it, and those the thin box meets come in the same order, so
-  // when one of them is at distance 0 it is the answer the whole box would give, at the cost of
-  // the few polygons under the point instead of the hundreds within reach.
+  // Every polygon at distance 0 overlaps a thin box around the point, and those the thin box
+  // meets come in the whole box's order: the first of them at distance 0 is the whole box's answer.
   const float thin = std::min(kThinSearch, distance);
   const float narrow[3] = {thin, distance, thin};
-  bool over = false;
-  if (dtStatusSucceed(
-          query_->findNearestPoly(center, narrow, filter_.get(), &ref, nearest, &over)) &&
-      ref != 0 && over) {
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* poly = nullptr;
-    mesh_->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
-    if (std::fabs(center[1] - nearest[1]) - tile->header->walkableClimb <= 0) {
-      return ref;
-    }
+  PolygonUnderPoint under(*query_, center);
+  if (dtStatusSucceed(query_->queryPolygons(center, narrow, filter_.get(), &under)) &&
+      under.found() != 0) {
+    std::copy_n(under.nearest(), 3, nearest);
+    return under.found();
   }
   const float extents[3] = {distance, distance, distance};
-  ref = 0;
+  dtPolyRef ref = 0;
   if (dtStatusFailed(query_->findNearestPoly(center, extents, filter_.get(), &ref, nearest))) {
     return 0;
   }
