@@ -186,6 +186,8 @@ void LevelPlayer::fight(float now) {
   if (!started_) {
     started_ = true;
     navigator_.begin(position_);
+    markers_.begin(engine_.scenes().activeScene());
+    markerGoal_.reset();
     lastSeenAt_ = -100;
   }
   hitPoints_ = screen_.number(kHealth).value_or(100);
@@ -196,6 +198,7 @@ void LevelPlayer::fight(float now) {
   useAids(now);
   if (frame_ % 3 == 0) {
     perception_.look(*camera, rootOf(player));
+    markers_.look(*camera);
   }
   const SeenEnemy* best = nullptr;
   for (std::size_t i = 0; i < perception_.count(); ++i) {
@@ -209,6 +212,7 @@ void LevelPlayer::fight(float now) {
     best = perception_.nearest();
   }
   if (best != nullptr) {
+    markerGoal_.reset();
     fightTarget(*best, player, camera->transform(), now);
   } else {
     aim_.track(nullptr, now);
@@ -307,16 +311,20 @@ void LevelPlayer::roam(engine::GameObject& player, const engine::Transform& came
   controls_.hold(Button::Crouch, false);
   if (now - avatar->lastDamageTime() < kDamageMemory) {
     // Hit from out of view: turn to the damage marker's side.
+    markerGoal_.reset();
     activity_ = "turning to the damage";
     controls_.look(AimControl::face(camera, avatar->lastDamageDirection()));
     controls_.move({});
     return;
   }
   if (now - lastSeenAt_ < kSeenMemory) {
+    markerGoal_.reset();
     activity_ = "chasing the last enemy seen";
     if (!navigator_.goTo(at, lastSeen_, now) || engine::Vector3::Distance(at, lastSeen_) < 2.0f) {
       lastSeenAt_ = -100;
     }
+  } else if (followMarker(at, now)) {
+    activity_ = "going to the marker";
   } else if (!navigator_.hasGoal() || navigator_.blocked()) {
     activity_ = "exploring";
     if (!navigator_.explore(at, now)) {
@@ -326,6 +334,24 @@ void LevelPlayer::roam(engine::GameObject& player, const engine::Transform& came
   const engine::Vector3 direction = navigator_.step(at, now);
   controls_.hold(Button::Jump, navigator_.blocked() && frame_ % 30 < 3);
   walk(direction, player, camera, true);
+}
+
+bool LevelPlayer::followMarker(engine::Vector3 at, float now) {
+  const std::optional<engine::Vector3> marker = markers_.goal(at);
+  if (!marker) {
+    markerGoal_.reset();
+    return false;
+  }
+  // At the end of the walk, on the marker or as near as the ground lets him: it has done its part.
+  const bool arrived = markerGoal_ && engine::Vector3::Distance(*markerGoal_, *marker) < 0.5f &&
+                       !navigator_.hasGoal();
+  if (arrived || !navigator_.goTo(at, *marker, now)) {
+    markers_.reached(*marker);
+    markerGoal_.reset();
+    return false;
+  }
+  markerGoal_ = *marker;
+  return true;
 }
 
 void LevelPlayer::walk(engine::Vector3 direction, const engine::GameObject& player,

@@ -8,6 +8,7 @@
 #include "app/autoplay/bot_controls.h"
 #include "app/autoplay/cover_finder.h"
 #include "app/autoplay/level_report.h"
+#include "app/autoplay/marker_spotter.h"
 #include "app/autoplay/navigator.h"
 #include "app/autoplay/perception.h"
 #include "app/autoplay/screen_reader.h"
@@ -53,6 +54,7 @@ class LevelPlayer {
   void takeCover(const SeenEnemy& enemy, engine::GameObject& player,
                  const engine::Transform& camera, float now);
   void roam(engine::GameObject& player, const engine::Transform& camera, float now);
+  bool followMarker(engine::Vector3 at, float now);
   void walk(engine::Vector3 direction, const engine::GameObject& player,
             const engine::Transform& camera, bool faceIt);
   void useAids(float now);
@@ -67,6 +69,7 @@ class LevelPlayer {
   AimControl aim_;
   Navigator navigator_;
   CoverFinder covers_;
+  MarkerSpotter markers_;
   engine::Random random_;
   LevelRecord record_;
   std::vector<game::UI_Assistant*> boxes_;
@@ -85,6 +88,8 @@ class LevelPlayer {
   float kitUsedAt_ = -100;
   float grenadeAt_ = -100;
   std::optional<engine::Vector3> cover_;
+  // The marker the navigator is walking to, while it is.
+  std::optional<engine::Vector3> markerGoal_;
   float coverCheckAt_ = 0;
   float burstEndsAt_ = -100;
   float burstPause_ = 0;

@@ -7,6 +7,7 @@
 
 #include "armory/file_handling.h"
 #include "campaign/enemey_counter.h"
+#include "enemies/ai.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/math/vector.h"
 #include "platform/engine/scene.h"
@@ -49,9 +50,11 @@ constexpr float kShotRange = 30;
 // How far a soldier, waypoint or spawn point may stand off the mesh the player walks.
 constexpr float kOffMesh = 1.0f;
 
+// A soldier's body, or the player's, never hides what is behind it for long.
 bool withinSoldier(const engine::Transform* t) {
   for (; t != nullptr; t = t->parent()) {
-    if (t->gameObject().getComponent<engine::shooter::SoldierState>() != nullptr) {
+    if (t->gameObject().getComponent<engine::shooter::SoldierState>() != nullptr ||
+        t->gameObject().compareTag("Player")) {
       return true;
     }
   }
@@ -111,6 +114,18 @@ class ChapterTwoReachTest : public support::GameSceneFixture,
 
   engine::GameObject* find(const std::string& path) { return host_->scenes().findByPath(path); }
 
+  void enter(const ReachCase& c) {
+    game::GameVariables::Chapter2LevelNo = c.level;
+    run("set-pref SceneNumberChapter2 int " + std::to_string(c.level) + "\nload-scene " +
+        std::to_string(c.scene) + "\nframes 2\n");
+  }
+  // Skips the opening as soon as its button shows; its last 3 s play out.
+  void skipTheOpening() { run("seconds 3.2\nclick /Mission/Screens/Cutscene/Skip\nseconds 3.3\n"); }
+  void enterAndSkipTheOpening(const ReachCase& c) {
+    enter(c);
+    skipTheOpening();
+  }
+
   // A point the player can walk to from `from`, and the mesh point under `goal` the path ends on.
   static bool reachable(const engine::NavMesh& mesh, engine::Vector3 from, engine::Vector3 goal) {
     engine::NavMeshPath path;
@@ -153,15 +168,13 @@ class ChapterTwoReachTest : public support::GameSceneFixture,
 
 TEST_P(ChapterTwoReachTest, EverySoldierSpawnAndWaypointIsOnTheMeshReachableAndInSight) {
   const ReachCase& c = GetParam();
-  game::GameVariables::Chapter2LevelNo = c.level;
-  run("set-pref SceneNumberChapter2 int " + std::to_string(c.level) + "\nload-scene " +
-      std::to_string(c.scene) + "\nframes 2\n");
+  enter(c);
   engine::GameObject* group = find(c.group);
   ASSERT_NE(group, nullptr) << c.group;
   std::vector<Place> places;
   collect(*group, places);
   ASSERT_FALSE(places.empty());
-  run("seconds 3.2\nclick /Mission/Screens/Cutscene/Skip\nseconds 3.3\n");
+  skipTheOpening();
   const engine::NavSystem* nav = engine::NavSystem::current();
   ASSERT_TRUE(nav != nullptr && nav->mesh() != nullptr);
   const engine::NavMesh& mesh = *nav->mesh();
@@ -180,6 +193,30 @@ TEST_P(ChapterTwoReachTest, EverySoldierSpawnAndWaypointIsOnTheMeshReachableAndI
     }
   }
   EXPECT_EQ(faults.str(), "");
+}
+
+// When the opening cutscene hands over, the player stands where no soldier already has him in
+// sight and in range: the first shots are his to choose.
+TEST_P(ChapterTwoReachTest, NoSoldierHasThePlayerInSightWhenTheOpeningHandsOver) {
+  const ReachCase& c = GetParam();
+  enterAndSkipTheOpening(c);
+  const engine::Vector3 player = find("/Mission/PlayerRig")->transform().position();
+  std::vector<game::AI*> soldiers;
+  find(c.group)->getComponentsInChildren(soldiers);
+  std::ostringstream seen;
+  for (const game::AI* soldier : soldiers) {
+    if (soldier->factionNum == 1 || !soldier->gameObject().activeInHierarchy()) {
+      continue;
+    }
+    const engine::Vector3 eye =
+        soldier->transform().position() + engine::Vector3{0, soldier->eyeHeight, 0};
+    const float distance = engine::Vector3::Distance(eye, player);
+    if (distance < soldier->attackRange &&
+        clearShot(eye, player + engine::Vector3{0, kChestHeight, 0})) {
+      seen << soldier->gameObject().path() << " at " << distance << " m\n";
+    }
+  }
+  EXPECT_EQ(seen.str(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(ChapterTwo, ChapterTwoReachTest, ::testing::ValuesIn(kLevels),

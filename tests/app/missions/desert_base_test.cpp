@@ -56,7 +56,7 @@ const LevelCase kLevels[] = {
      "/Level7",
      3,
      "hud/gun_ak74",
-     {118, 0, -24},
+     {134, 0, -24},
      270,
      "DESTROY: Blow the three fuel tankers."},
     {"Level8Eliminate",
