@@ -1,16 +1,30 @@
 #include "app/autoplay/marker_spotter.h"
 
+#include <algorithm>
+
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphics/camera.h"
-#include "platform/engine/scene.h"
+#include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/ui/ui_screen.h"
 
 namespace app::autoplay {
 namespace {
 
-// A marker's beam stands tall over roofs and walls; a player spots it by its top.
-constexpr float kBeamHeight = 8.0f;
+constexpr float kSamePlace = 4;
+constexpr float kSightDistance = 250;
+
+// Marker light: warm yellow, see-through, a column at least three times as tall as it is wide.
+bool looksLikeMarker(const engine::MeshRenderer& renderer) {
+  const engine::Material* material = renderer.material().get();
+  if (material == nullptr || renderer.mesh() != engine::PrimitiveType::Cylinder) {
+    return false;
+  }
+  const engine::Color c = material->color();
+  const engine::Vector3 size = renderer.transform().lossyScale();
+  return c.r > 0.85f && c.g > 0.7f && c.g < 0.95f && c.b < 0.5f && c.a < 0.6f &&
+         size.y >= 3 * std::max(size.x, size.z);
+}
 
 bool onScreen(const engine::Camera& camera, engine::Vector3 point) {
   const engine::Vector3 screen = camera.WorldToScreenPoint(point);
@@ -25,58 +39,47 @@ engine::Vector3 flat(engine::Vector3 v) {
 
 }  // namespace
 
-void MarkerSpotter::collect(engine::GameObject& object) {
-  if (object.compareTag(kTag)) {
-    markers_.push_back({&object});
-  }
-  for (const auto& child : object.children()) {
-    collect(*child);
-  }
+void MarkerSpotter::reset() {
+  goal_.reset();
+  visitedCount_ = 0;
+  nextVisited_ = 0;
 }
 
-void MarkerSpotter::begin(const engine::Scene& scene) {
-  markers_.clear();
-  for (const auto& root : scene.roots()) {
-    collect(*root);
-  }
-}
-
-void MarkerSpotter::look(const engine::Camera& camera) {
-  for (Marker& marker : markers_) {
-    const engine::GameObject* object = marker.object.get();
-    if (!marker.seen && object != nullptr && object->activeInHierarchy() &&
-        onScreen(camera, object->transform().position() + engine::Vector3{0, kBeamHeight, 0})) {
-      marker.seen = true;
+bool MarkerSpotter::visited(engine::Vector3 place) const {
+  for (std::size_t i = 0; i < visitedCount_; ++i) {
+    if (flat(visited_[i] - place).magnitude() < kSamePlace) {
+      return true;
     }
   }
+  return false;
 }
 
-std::optional<engine::Vector3> MarkerSpotter::goal(engine::Vector3 from) const {
-  std::optional<engine::Vector3> best;
-  float bestDistance = 0;
-  for (const Marker& marker : markers_) {
-    const engine::GameObject* object = marker.object.get();
-    if (!marker.seen || marker.done || object == nullptr || !object->activeInHierarchy()) {
+void MarkerSpotter::look(const engine::Camera& camera, engine::Vector3 player) {
+  float nearest = kSightDistance;
+  for (const engine::MeshRenderer* renderer : engine::MeshRenderer::all()) {
+    if (!looksLikeMarker(*renderer)) {
       continue;
     }
-    const engine::Vector3 at = object->transform().position();
-    const float distance = flat(at - from).magnitude();
-    if (!best || distance < bestDistance) {
-      best = at;
-      bestDistance = distance;
+    const engine::Transform& beam = renderer->transform();
+    // The column is two units tall at scale 1, centred on its object: its foot is on the ground.
+    const engine::Vector3 centre = beam.position();
+    const engine::Vector3 foot = centre - beam.up() * beam.lossyScale().y;
+    const float distance = flat(foot - player).magnitude();
+    if (distance < nearest && !visited(foot) &&
+        (onScreen(camera, centre) || onScreen(camera, foot))) {
+      nearest = distance;
+      goal_ = foot;
     }
   }
-  return best;
 }
 
-void MarkerSpotter::reached(engine::Vector3 at) {
-  for (Marker& marker : markers_) {
-    const engine::GameObject* object = marker.object.get();
-    if (object != nullptr && object->activeInHierarchy() &&
-        flat(object->transform().position() - at).magnitude() < kReach) {
-      marker.done = true;
-    }
+void MarkerSpotter::reached() {
+  if (!goal_) {
+    return;
   }
+  visited_[nextVisited_++ % kVisitedPlaces] = *goal_;
+  visitedCount_ = std::min(visitedCount_ + 1, kVisitedPlaces);
+  goal_.reset();
 }
 
 }  // namespace app::autoplay

@@ -1,46 +1,39 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
-#include <vector>
 
 #include "platform/engine/math/vector.h"
-#include "platform/engine/object_table.h"
 
 namespace engine {
 class Camera;
-class GameObject;
-class Scene;
-}  // namespace engine
+}
 
 namespace app::autoplay {
 
-// The mission markers a player follows: the beams a level tags "Marker" over the place its goal
-// wants him to reach. A marker counts once it has been on screen while lit; the bot walks to the
-// nearest of those it has not stood on yet.
+// Spots the objective markers a level puts up: tall beams of translucent yellow light standing
+// on the ground, on screen. Remembers the last one seen until the player has stood at it.
 class MarkerSpotter {
  public:
-  static constexpr const char* kTag = "Marker";
-  // How close counts as standing on a marker.
-  static constexpr float kReach = 1.5f;
+  // A new level or a restart: nothing seen, nothing visited.
+  void reset();
+  // Looks over the view for a marker; the nearest one on screen replaces the one remembered.
+  void look(const engine::Camera& camera, engine::Vector3 player);
+  // The ground under the marker to head for, or empty.
+  std::optional<engine::Vector3> goal() const { return goal_; }
+  // The player stands at the goal: done with it, and with any marker at the same place.
+  void reached();
 
-  // Every marker of the scene, lit or not, as the level starts (or starts again).
-  void begin(const engine::Scene& scene);
-  // Notes the lit markers the camera shows now.
-  void look(const engine::Camera& camera);
-  // The nearest marker seen and not yet reached, or empty.
-  std::optional<engine::Vector3> goal(engine::Vector3 from) const;
-  // Marks the markers within reach of `at` as done.
-  void reached(engine::Vector3 at);
+  static constexpr std::size_t kVisitedPlaces = 8;
 
  private:
-  struct Marker {
-    engine::Handle<engine::GameObject> object;
-    bool seen = false;
-    bool done = false;
-  };
-  void collect(engine::GameObject& object);
+  bool visited(engine::Vector3 place) const;
 
-  std::vector<Marker> markers_;
+  std::optional<engine::Vector3> goal_;
+  std::array<engine::Vector3, kVisitedPlaces> visited_{};
+  std::size_t visitedCount_ = 0;
+  std::size_t nextVisited_ = 0;
 };
 
 }  // namespace app::autoplay
