@@ -121,7 +121,8 @@ int Application::runFrames(GameHost& host, std::int64_t frames) {
 int Application::runAutoplay(GameHost& host) {
   std::vector<autoplay::LevelId> levels =
       options_.autoplayLevels.empty() ? autoplay::wholeCampaign() : options_.autoplayLevels;
-  autoplay::RunDirector director(host, std::move(levels), options_.host.seed, out_);
+  autoplay::RunDirector director(host, std::move(levels), options_.host.seed, out_,
+                                 options_.autoplayLevelLimit);
   return director.run();
 }
 

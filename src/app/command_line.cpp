@@ -40,6 +40,12 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, Options& 
          "With --autoplay: play the levels FROM-TO (1-0-2-8) or one level (1-3) instead of all")
       ->type_name("FROM-TO")
       ->needs(autoplay);
+  cli.add_option("--level-limit", options.autoplayLevelLimit,
+                 "With --autoplay: game seconds a level may take, restarts included, before the "
+                 "bot reports it stuck and goes on (default 900)")
+      ->type_name("SECONDS")
+      ->check(CLI::PositiveNumber.description(""))
+      ->needs(autoplay);
   cli.add_option_function<std::string>(
          "--window",
          [&options](const std::string& value) {

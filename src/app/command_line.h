@@ -33,6 +33,8 @@ struct Options {
   // --levels) instead of a script.
   bool autoplay = false;
   std::vector<autoplay::LevelId> autoplayLevels;
+  // Game seconds the bot may spend on a level before it is reported stuck.
+  double autoplayLevelLimit = 900;
   HostOptions host;
 };
 

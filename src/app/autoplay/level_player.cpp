@@ -1,5 +1,6 @@
 #include "app/autoplay/level_player.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "campaign/ui_assistant.h"
@@ -27,14 +28,28 @@ constexpr const char* kClip = "/Mission/UiMain/HUD/Ammo/Clip";
 constexpr const char* kReserve = "/Mission/UiMain/HUD/Ammo/Reserve";
 constexpr const char* kKits = "/Mission/UiMain/HUD/HealthKits/Count";
 constexpr const char* kGrenades = "/Mission/UiMain/HUD/Grenades/Count";
+constexpr const char* kVision = "/Mission/UiMain/HUD/Vision";
+constexpr const char* kVisionCount = "/Mission/UiMain/HUD/Vision/Badge/Count";
 
 // A person's pace at the menus of a mission.
 constexpr float kTapPause = 0.6f;
-constexpr int kLowHealth = 45;
+constexpr int kLowHealth = 50;
+constexpr int kPressedHealth = 70;
+constexpr float kCloseQuarters = 20;
+constexpr float kCrouchRange = 12;
+constexpr float kPeekCycle = 3;
 constexpr float kCoverRadius = 14;
-constexpr float kEngageDistance = 32;
+constexpr float kFireDistance = 45;
 constexpr float kSeenMemory = 10;
 constexpr float kDamageMemory = 2.5f;
+constexpr float kTurnToDamage = 1.0f;
+constexpr float kCoverPatience = 3;
+// Searching this long without a contact calls for the eagle vision.
+constexpr float kLostSeconds = 25;
+constexpr float kVisionSeconds = 3.5f;
+constexpr float kHeardMemory = 8;
+// A sound this close is the player's company, or in view already.
+constexpr float kNearSound = 6;
 constexpr float kRadToDeg = 57.29578f;
 
 engine::GameObject& rootOf(engine::GameObject& object) {
@@ -170,7 +185,10 @@ void LevelPlayer::useAids(float now) {
     controls_.hold(Button::HealthKit, true);
     kitUsedAt_ = now;
   }
-  const bool reloadNeeded = clip_ == 0 && reserve_ > 0;
+  // An empty clip at once; a half-empty one in a lull, so the next fight starts full.
+  fullClip_ = std::max(fullClip_, clip_);
+  const bool lull = perception_.count() == 0 && now - lastSeenAt_ > 1.0f;
+  const bool reloadNeeded = reserve_ > 0 && (clip_ == 0 || (lull && clip_ * 5 < fullClip_ * 3));
   controls_.hold(Button::Reload, reloadNeeded && frame_ % 2 == 0);
 }
 
@@ -186,7 +204,13 @@ void LevelPlayer::fight(float now) {
   if (!started_) {
     started_ = true;
     navigator_.begin(position_);
+    markers_.reset();
+    hearing_.forget();
     lastSeenAt_ = -100;
+    fullClip_ = 0;
+    contactAt_ = now;
+    visionAt_ = -100;
+    hitSince_ = -1;
   }
   hitPoints_ = screen_.number(kHealth).value_or(100);
   // Without an ammo counter on screen the gun is taken as loaded; it reloads by itself.
@@ -195,7 +219,11 @@ void LevelPlayer::fight(float now) {
   countKills();
   useAids(now);
   if (frame_ % 3 == 0) {
-    perception_.look(*camera, rootOf(player));
+    perception_.look(*camera, rootOf(player), position_);
+  }
+  hearing_.listen(camera->transform().position(), rootOf(player), now);
+  if (frame_ % 15 == 0) {
+    markers_.look(*camera, position_);
   }
   const SeenEnemy* best = nullptr;
   for (std::size_t i = 0; i < perception_.count(); ++i) {
@@ -210,6 +238,20 @@ void LevelPlayer::fight(float now) {
   }
   if (best != nullptr) {
     fightTarget(*best, player, camera->transform(), now);
+  } else if (cover_ && now - lastSeenAt_ < kCoverPatience &&
+             now - avatar->lastDamageTime() > kDamageMemory) {
+    // Lost from sight behind cover: stand and look where he was.
+    activity_ = "watching from cover";
+    aim_.track(nullptr, now);
+    controls_.hold(Button::Fire, false);
+    controls_.hold(Button::Crouch, false);
+    controls_.look(AimControl::face(camera->transform(), lastSeen_ - position_));
+    standUntil_ = now + 1.0f;
+    if (engine::Vector3::Distance(position_, *cover_) < 1.2f) {
+      controls_.move({});
+    } else {
+      walk(navigator_.step(position_, now), player, camera->transform(), false);
+    }
   } else {
     aim_.track(nullptr, now);
     controls_.hold(Button::Fire, false);
@@ -225,6 +267,7 @@ void LevelPlayer::fightTarget(const SeenEnemy& enemy, engine::GameObject& player
   activity_ = "fighting";
   lastSeen_ = enemy.feet;
   lastSeenAt_ = now;
+  hitSince_ = -1;
   aim_.track(enemy.body, now);
   const engine::Vector3 at = player.transform().position();
   const bool outOfAmmo = clip_ == 0 && reserve_ == 0;
@@ -234,8 +277,27 @@ void LevelPlayer::fightTarget(const SeenEnemy& enemy, engine::GameObject& player
     takeCover(enemy, player, camera, now);
     return;
   }
+  shoot(enemy, camera, now);
+  if (enemy.distance > kFireDistance) {
+    cover_.reset();
+    controls_.hold(Button::Crouch, false);
+    navigator_.goTo(at, enemy.feet, now);
+    walk(navigator_.step(at, now), player, camera, false);
+    return;
+  }
+  // Hurt, or facing more than one at close quarters: fight from behind something solid.
+  const bool pressed = hitPoints_ < kPressedHealth || perception_.around(at, kCloseQuarters) >= 2;
+  if (pressed && fightFromCover(enemy, player, camera, now)) {
+    return;
+  }
   cover_.reset();
-  controls_.hold(Button::Crouch, false);
+  // Crouched at range: a smaller mark, and low cover between takes the shots.
+  controls_.hold(Button::Crouch, enemy.distance > kCrouchRange && now > standUntil_);
+  navigator_.stop();
+  controls_.move({});
+}
+
+void LevelPlayer::shoot(const SeenEnemy& enemy, const engine::Transform& camera, float now) {
   // Through the sights past close range: a tenth of the spread from the hip.
   const bool sights = enemy.distance > 8;
   controls_.hold(Button::Aim, sights);
@@ -251,24 +313,44 @@ void LevelPlayer::fightTarget(const SeenEnemy& enemy, engine::GameObject& player
     burstEndsAt_ = now + (automatic ? random_.range(0.25f, 0.5f) : 0.07f);
     burstPause_ = automatic ? random_.range(0.12f, 0.25f) : 0.12f;
   }
-  const bool fire = settled && (!sights || avatar->zoomed()) && now < burstEndsAt_;
+  // Far beyond a fight's range a shot only wastes the clip.
+  const bool fire = settled && (!sights || avatar->zoomed()) && now < burstEndsAt_ &&
+                    enemy.distance < kFireDistance;
   controls_.hold(Button::Fire, fire);
 
   const int grenades = screen_.number(kGrenades).value_or(0);
-  const bool group = perception_.around(enemy.feet, 6) >= 3;
+  const bool group = perception_.around(enemy.feet, 6) >= 2;
   const bool throwIt = grenades > 0 && group && enemy.distance > 10 && enemy.distance < 26 &&
                        settled && now - grenadeAt_ > 6;
   controls_.hold(Button::Grenade, throwIt);
   if (throwIt) {
     grenadeAt_ = now;
   }
-  if (enemy.distance > kEngageDistance) {
-    navigator_.goTo(at, enemy.feet, now);
-    walk(navigator_.step(at, now), player, camera, false);
-    return;
+}
+
+bool LevelPlayer::fightFromCover(const SeenEnemy& enemy, engine::GameObject& player,
+                                 const engine::Transform& camera, float now) {
+  const engine::Vector3 at = player.transform().position();
+  engine::GameObject& root = rootOf(player);
+  if (now > coverCheckAt_) {
+    coverCheckAt_ = now + 0.5f;
+    if (!cover_ || !CoverFinder::hidden(*cover_, enemy.head, root, *enemy.body)) {
+      cover_ = covers_.find(at, enemy.head, root, *enemy.body, kCoverRadius);
+      if (cover_) {
+        navigator_.goTo(at, *cover_, now);
+      }
+    }
   }
-  navigator_.stop();
-  controls_.move({});
+  if (!cover_) {
+    return false;
+  }
+  activity_ = "fighting from cover";
+  const bool there = engine::Vector3::Distance(at, *cover_) < 1.2f;
+  // Behind it: down, then up a moment to shoot, then down again.
+  const bool peeking = std::fmod(now, kPeekCycle) > kPeekCycle * 0.45f;
+  controls_.hold(Button::Crouch, there && !peeking);
+  walk(there ? engine::Vector3{} : navigator_.step(at, now), player, camera, false);
+  return true;
 }
 
 void LevelPlayer::takeCover(const SeenEnemy& enemy, engine::GameObject& player,
@@ -301,31 +383,121 @@ void LevelPlayer::takeCover(const SeenEnemy& enemy, engine::GameObject& player,
   walk(there ? engine::Vector3{} : navigator_.step(at, now), player, camera, false);
 }
 
+void LevelPlayer::answerDamage(const engine::shooter::PlayerAvatar& avatar,
+                               engine::GameObject& player, const engine::Transform& camera,
+                               float now) {
+  // Hit from out of view: turn to the damage marker's side; still hit a moment later with
+  // nobody in sight, leave the line of fire: into cover when hurt, else round the side.
+  activity_ = "turning to the damage";
+  if (hitSince_ < 0) {
+    hitSince_ = now;
+  }
+  const engine::Vector3 direction = avatar.lastDamageDirection();
+  controls_.look(AimControl::face(camera, direction));
+  if (now - hitSince_ < kTurnToDamage) {
+    controls_.move({});
+    return;
+  }
+  const engine::Vector3 at = player.transform().position();
+  const engine::Vector3 ahead = engine::Vector3{direction.x, 0, direction.z}.normalized();
+  const engine::Vector3 threat = at + ahead * 20.0f;
+  engine::GameObject& root = rootOf(player);
+  if (now > coverCheckAt_) {
+    coverCheckAt_ = now + 0.5f;
+    if (hitPoints_ < kLowHealth || clip_ == 0) {
+      activity_ = "taking cover from unseen fire";
+      const engine::Vector3 eyes = threat + engine::Vector3{0, 1.6f, 0};
+      if (!cover_ || !CoverFinder::hidden(*cover_, eyes, root, root)) {
+        cover_ = covers_.find(at, eyes, root, root, kCoverRadius);
+      }
+      if (cover_) {
+        navigator_.goTo(at, *cover_, now);
+      }
+    } else {
+      activity_ = "flanking unseen fire";
+      const engine::Vector3 side{-ahead.z, 0, ahead.x};
+      const float sideways = random_.range(0.0f, 1.0f) < 0.5f ? -6.0f : 6.0f;
+      navigator_.goTo(at, at + ahead * 10.0f + side * sideways, now);
+    }
+  }
+  controls_.hold(Button::Crouch, cover_ && engine::Vector3::Distance(at, *cover_) < 1.2f);
+  walk(navigator_.step(at, now), player, camera, false);
+}
+
 void LevelPlayer::roam(engine::GameObject& player, const engine::Transform& camera, float now) {
   const engine::Vector3 at = player.transform().position();
   const engine::shooter::PlayerAvatar* avatar = engine::shooter::PlayerAvatar::active();
   controls_.hold(Button::Crouch, false);
   if (now - avatar->lastDamageTime() < kDamageMemory) {
-    // Hit from out of view: turn to the damage marker's side.
-    activity_ = "turning to the damage";
-    controls_.look(AimControl::face(camera, avatar->lastDamageDirection()));
-    controls_.move({});
+    answerDamage(*avatar, player, camera, now);
     return;
   }
+  hitSince_ = -1;
+  cover_.reset();
+  const std::optional<HeardSound> heard = hearing_.recent(now, kHeardMemory);
+  if (heard) {
+    contactAt_ = std::max(contactAt_, heard->heardAt);
+  }
+  const std::optional<engine::Vector3> marker = markers_.goal();
   if (now - lastSeenAt_ < kSeenMemory) {
     activity_ = "chasing the last enemy seen";
     if (!navigator_.goTo(at, lastSeen_, now) || engine::Vector3::Distance(at, lastSeen_) < 2.0f) {
       lastSeenAt_ = -100;
     }
+  } else if (heard && engine::Vector3::Distance(at, heard->place) > kNearSound) {
+    // Shots and footsteps out of view: go and look.
+    activity_ = "going to a sound heard";
+    if (!navigator_.goTo(at, heard->place, now)) {
+      hearing_.forget();
+    }
+  } else if (marker) {
+    activity_ = "heading for the marker";
+    const bool there = engine::Vector3{at.x - marker->x, 0, at.z - marker->z}.magnitude() < 1.5f;
+    if (there || !navigator_.goTo(at, *marker, now)) {
+      markers_.reached();
+    }
+  } else if (searchWithVision(camera, now)) {
+    controls_.move({});
+    return;
   } else if (!navigator_.hasGoal() || navigator_.blocked()) {
     activity_ = "exploring";
     if (!navigator_.explore(at, now)) {
       activity_ = "nowhere left to explore";
     }
   }
+  if (heard && engine::Vector3::Distance(at, heard->place) <= kNearSound) {
+    hearing_.forget();
+  }
   const engine::Vector3 direction = navigator_.step(at, now);
   controls_.hold(Button::Jump, navigator_.blocked() && frame_ % 30 < 3);
   walk(direction, player, camera, true);
+}
+
+bool LevelPlayer::searchWithVision(const engine::Transform& camera, float now) {
+  // Lost for a while: the eagle vision outlines every enemy through the walls for a few
+  // seconds; a slow turn on the spot sweeps the view round for them.
+  controls_.hold(Button::EagleVision, false);
+  const bool running = screen_.shown(kVision) && !screen_.tappable(kVision);
+  if (running && now - visionAt_ < kVisionSeconds) {
+    activity_ = "looking round with the eagle vision";
+    controls_.look({0.6f, AimControl::face(camera, camera.forward()).y});
+    if (const engine::Camera* view = engine::Camera::main()) {
+      if (const std::optional<engine::Vector3> found = Perception::locate(*view, position_)) {
+        lastSeen_ = *found;
+        lastSeenAt_ = now;
+      }
+    }
+    return true;
+  }
+  contactAt_ = std::max(
+      {contactAt_, lastSeenAt_, engine::shooter::PlayerAvatar::active()->lastDamageTime()});
+  if (now - contactAt_ < kLostSeconds || now - visionAt_ < kLostSeconds ||
+      screen_.number(kVisionCount).value_or(0) <= 0 || !screen_.tappable(kVision)) {
+    return false;
+  }
+  controls_.hold(Button::EagleVision, true);
+  visionAt_ = now;
+  return true;
 }
 
 void LevelPlayer::walk(engine::Vector3 direction, const engine::GameObject& player,

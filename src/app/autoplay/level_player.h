@@ -7,7 +7,9 @@
 #include "app/autoplay/aim_control.h"
 #include "app/autoplay/bot_controls.h"
 #include "app/autoplay/cover_finder.h"
+#include "app/autoplay/hearing.h"
 #include "app/autoplay/level_report.h"
+#include "app/autoplay/marker_spotter.h"
 #include "app/autoplay/navigator.h"
 #include "app/autoplay/perception.h"
 #include "app/autoplay/screen_reader.h"
@@ -16,6 +18,10 @@ namespace engine {
 class Engine;
 class GameObject;
 }  // namespace engine
+
+namespace engine::shooter {
+class PlayerAvatar;
+}
 
 namespace game {
 class UI_Assistant;
@@ -50,9 +56,17 @@ class LevelPlayer {
   void fight(float now);
   void fightTarget(const SeenEnemy& enemy, engine::GameObject& player,
                    const engine::Transform& camera, float now);
+  void shoot(const SeenEnemy& enemy, const engine::Transform& camera, float now);
+  // Heads for cover from `enemy` and fights from there; false when none is near.
+  bool fightFromCover(const SeenEnemy& enemy, engine::GameObject& player,
+                      const engine::Transform& camera, float now);
   void takeCover(const SeenEnemy& enemy, engine::GameObject& player,
                  const engine::Transform& camera, float now);
+  void answerDamage(const engine::shooter::PlayerAvatar& avatar, engine::GameObject& player,
+                    const engine::Transform& camera, float now);
   void roam(engine::GameObject& player, const engine::Transform& camera, float now);
+  // Uses the eagle vision when lost and sweeps the view while it runs; true while it does.
+  bool searchWithVision(const engine::Transform& camera, float now);
   void walk(engine::Vector3 direction, const engine::GameObject& player,
             const engine::Transform& camera, bool faceIt);
   void useAids(float now);
@@ -64,6 +78,8 @@ class LevelPlayer {
   ScreenReader& screen_;
   BotControls& controls_;
   Perception perception_;
+  Hearing hearing_;
+  MarkerSpotter markers_;
   AimControl aim_;
   Navigator navigator_;
   CoverFinder covers_;
@@ -80,9 +96,18 @@ class LevelPlayer {
   int hitPoints_ = 100;
   int clip_ = 0;
   int reserve_ = 0;
+  // The fullest clip seen this level: the gun's clip size, as the counter shows it.
+  int fullClip_ = 0;
   float lastSeenAt_ = -100;
   engine::Vector3 lastSeen_;
   float kitUsedAt_ = -100;
+  // When the player began to be hit with nobody in view; -1 when he is not.
+  float hitSince_ = -1;
+  // The last time an enemy was seen, heard or felt.
+  float contactAt_ = -100;
+  float visionAt_ = -100;
+  // Standing up to see over cover until then.
+  float standUntil_ = -100;
   float grenadeAt_ = -100;
   std::optional<engine::Vector3> cover_;
   float coverCheckAt_ = 0;

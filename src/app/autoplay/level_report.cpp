@@ -62,6 +62,9 @@ void RunReport::line(const LevelRecord& record) {
     out_ << format("  at (%.1f, %.1f, %.1f)", record.stuckAt.x, record.stuckAt.y, record.stuckAt.z)
          << ": " << record.stuckReason;
   }
+  if (!record.note.empty()) {
+    out_ << "  (" << record.note << ')';
+  }
   out_ << '\n';
   out_.flush();
 }

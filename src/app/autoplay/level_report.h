@@ -24,6 +24,8 @@ struct LevelRecord {
   // Where the player stood when a stuck level was given up, and what he was doing.
   engine::Vector3 stuckAt;
   std::string stuckReason;
+  // What the run changed to reach the level, such as progress a player would have had.
+  std::string note;
   // Wall time of a frame, in milliseconds, over the level.
   double frameMedianMs = 0;
   double frameWorstMs = 0;

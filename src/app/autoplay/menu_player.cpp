@@ -61,7 +61,10 @@ bool MenuPlayer::tick() {
     case kSplash:
       break;
     case kMainMenu:
-      tapLater("/Canvas/Menu/Start");
+      // Every third start of the menu asks for a rating; a player taps "later".
+      if (!tapLater("/Canvas/RateUsPanel/Window/Later")) {
+        tapLater("/Canvas/Menu/Start");
+      }
       break;
     case kLevelScreen: {
       const std::string level = levelButton(level_);

@@ -57,14 +57,14 @@ bool Perception::clearLine(engine::Vector3 from, engine::Vector3 to, const engin
          nearest->distance >= length - 0.05f;
 }
 
-void Perception::look(const engine::Camera& camera, const engine::GameObject& player) {
+void Perception::look(const engine::Camera& camera, const engine::GameObject& player,
+                      engine::Vector3 playerAt) {
   count_ = 0;
   const engine::shooter::NpcRoster* roster = engine::shooter::NpcRoster::find();
   if (roster == nullptr || !engine::physics::PhysicsWorld::exists()) {
     return;
   }
   const engine::Vector3 eye = camera.transform().position();
-  const engine::Vector3 playerAt = player.transform().position();
   for (std::size_t i = 0; i < roster->size() && count_ < kMaxSeen; ++i) {
     const engine::shooter::SoldierState* soldier = roster->at(i);
     if (soldier == nullptr || !soldier->enabled() || soldier->factionNum == kPlayerFaction) {
@@ -93,6 +93,27 @@ void Perception::look(const engine::Camera& camera, const engine::GameObject& pl
     enemy.headOnly = head;
     seen_[count_++] = enemy;
   }
+}
+
+std::optional<engine::Vector3> Perception::locate(const engine::Camera& camera,
+                                                  engine::Vector3 playerAt) {
+  const engine::shooter::NpcRoster* roster = engine::shooter::NpcRoster::find();
+  std::optional<engine::Vector3> found;
+  float nearest = kViewDistance;
+  for (std::size_t i = 0; roster != nullptr && i < roster->size(); ++i) {
+    const engine::shooter::SoldierState* soldier = roster->at(i);
+    if (soldier == nullptr || !soldier->enabled() || soldier->factionNum == kPlayerFaction ||
+        !soldier->gameObject().activeInHierarchy()) {
+      continue;
+    }
+    const engine::Transform& t = soldier->gameObject().transform();
+    const float distance = engine::Vector3::Distance(t.position(), playerAt);
+    if (distance < nearest && onScreen(camera, t.position() + t.up() * kChestHeight)) {
+      nearest = distance;
+      found = t.position();
+    }
+  }
+  return found;
 }
 
 const SeenEnemy* Perception::nearest() const {

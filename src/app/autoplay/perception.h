@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 #include "platform/engine/math/vector.h"
 
@@ -31,11 +32,17 @@ class Perception {
   static constexpr std::size_t kMaxSeen = 24;
   static constexpr float kViewDistance = 140.0f;
 
-  // Looks again; `player` is the player's root object, whose own body never blocks the view.
-  void look(const engine::Camera& camera, const engine::GameObject& player);
+  // Looks again from the player standing at `playerAt`; `player` is the player's root object,
+  // whose own body never blocks the view.
+  void look(const engine::Camera& camera, const engine::GameObject& player,
+            engine::Vector3 playerAt);
 
   std::size_t count() const { return count_; }
   const SeenEnemy& at(std::size_t index) const { return seen_[index]; }
+  // The nearest hostile soldier on screen, walls or not, as the eagle vision outlines him; empty
+  // when none is.
+  static std::optional<engine::Vector3> locate(const engine::Camera& camera,
+                                               engine::Vector3 playerAt);
   // The nearest, or null.
   const SeenEnemy* nearest() const;
   // How many seen soldiers stand within `radius` of `point`.

@@ -1,6 +1,7 @@
 #include "app/autoplay/run_director.h"
 
 #include <chrono>
+#include <string>
 
 #include "app/game_host.h"
 
@@ -18,9 +19,10 @@ const char* progressKey(int chapter) {
 }  // namespace
 
 RunDirector::RunDirector(GameHost& host, std::vector<LevelId> levels, std::uint32_t seed,
-                         std::ostream& out)
+                         std::ostream& out, double levelLimit)
     : host_(host),
       levels_(std::move(levels)),
+      levelLimit_(levelLimit),
       screen_(host.scenes()),
       menu_(host.engine(), screen_, host.services().ads()),
       player_(host.engine(), screen_, controls_, seed),
@@ -33,19 +35,27 @@ void RunDirector::frame() {
   frameTimes_.add(spent.count());
 }
 
-void RunDirector::unlock(const LevelId& level) {
-  // The level screen shows the stored chapter, and levels up to its stored progress.
+std::string RunDirector::unlock(const LevelId& level) {
+  // The level screen shows the stored chapter, and levels up to its stored progress. A level
+  // after one the bot did not win needs the progress of a player who had won that one.
   engine::SettingsStore& store = host_.store();
-  if (level.chapter == 2 && store.getInt(progressKey(1)) < LevelId::kChapter1Levels) {
-    store.setInt(progressKey(1), LevelId::kChapter1Levels);
+  std::string note;
+  const auto raise = [&store, &note](int chapter, int progress) {
+    if (store.getInt(progressKey(chapter)) < progress) {
+      store.setInt(progressKey(chapter), progress);
+      note += std::string(note.empty() ? "stored progress set: " : ", ") + progressKey(chapter) +
+              " = " + std::to_string(progress);
+    }
+  };
+  if (level.chapter == 2) {
+    raise(1, LevelId::kChapter1Levels);
   }
+  raise(level.chapter, level.level);
   store.setInt("ChapterNumber", level.chapter);
-  if (store.getInt(progressKey(level.chapter)) < level.level) {
-    store.setInt(progressKey(level.chapter), level.level);
-  }
+  return note;
 }
 
-bool RunDirector::reachLevel(const LevelId& level) {
+bool RunDirector::reachLevel(const LevelId& level, LevelRecord& record) {
   menu_.aimFor(level);
   const engine::Clock& clock = host_.engine().clock();
   const double started = clock.unscaledTime();
@@ -53,7 +63,7 @@ bool RunDirector::reachLevel(const LevelId& level) {
   while (clock.unscaledTime() - started < kMenuLimitSeconds && !host_.engine().quitRequested()) {
     // The store changes only away from the level screen, which reads it when it opens.
     if (!unlocked && host_.scenes().activeBuildIndex() != kLevelScreen) {
-      unlock(level);
+      record.note = unlock(level);
       unlocked = true;
     }
     if (menu_.tick()) {
@@ -61,6 +71,7 @@ bool RunDirector::reachLevel(const LevelId& level) {
     }
     frame();
   }
+  record.gameSeconds = clock.unscaledTime() - started;
   return false;
 }
 
@@ -68,8 +79,9 @@ LevelRecord RunDirector::playLevel(const LevelId& level) {
   frameTimes_.begin();
   player_.begin(level);
   LevelRecord& record = player_.record();
-  if (!reachLevel(level)) {
-    record.stuckReason = "the level did not start from the menus";
+  if (!reachLevel(level, record)) {
+    record.stuckReason = "the level did not start from the menus (still on scene " +
+                         std::to_string(host_.scenes().activeBuildIndex()) + ")";
     return record;
   }
   const engine::Clock& clock = host_.engine().clock();
@@ -79,7 +91,7 @@ LevelRecord RunDirector::playLevel(const LevelId& level) {
       record.result = record.retries > 0 ? LevelResult::DiedAndRetried : LevelResult::Won;
       break;
     }
-    if (clock.unscaledTime() - started > kLevelLimitSeconds) {
+    if (clock.unscaledTime() - started > levelLimit_) {
       record.stuckAt = player_.position();
       record.stuckReason = std::string("time limit while ") + player_.activity();
       break;

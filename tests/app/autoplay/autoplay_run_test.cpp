@@ -8,6 +8,7 @@
 #include "app/application.h"
 #include "app/autoplay/bot_controls.h"
 #include "app/autoplay/level_player.h"
+#include "app/autoplay/run_director.h"
 #include "app/autoplay/screen_reader.h"
 #include "app/command_line.h"
 #include "app/game_host.h"
@@ -105,6 +106,31 @@ TEST_F(AutoplayTest, TheBotWinsTheFirstLevelFromTheSplash) {
   EXPECT_NE(out.find("won"), std::string::npos) << out;
 }
 
+// A level given up on the time limit leaves through the pause panel's home; the next one still
+// starts from the level screen, past the rating prompt that this third start of the main menu
+// brings, with the progress a player who had won the first would have.
+TEST_F(AutoplayTest, TheLevelAfterAStuckOneStartsFromTheMenus) {
+  HostOptions options;
+  options.dataDir = COMMANDO_SOURCE_DIR "/data";
+  options.saveDir = save_.path();
+  GameHost host(options);
+  engine::Log::setEcho(false);
+  host.store().setInt("GamerRunNumber", 1);
+  std::ostringstream out;
+  RunDirector director(host, {LevelId{1, 0}, LevelId{1, 1}}, 1, out, 6);
+  EXPECT_EQ(director.run(), 1);
+  const std::string report = out.str();
+  const std::size_t second = report.find("\n1-1 ");
+  ASSERT_NE(second, std::string::npos) << report;
+  const std::string first = report.substr(0, second);
+  EXPECT_NE(first.find("time limit while"), std::string::npos) << report;
+  const std::string next = report.substr(second, report.find('\n', second + 1) - second);
+  EXPECT_EQ(next.find("did not start"), std::string::npos) << report;
+  EXPECT_NE(next.find("time limit while"), std::string::npos) << report;
+  EXPECT_NE(next.find("stored progress set: SceneNumberChapter1 = 1"), std::string::npos) << report;
+  EXPECT_EQ(host.store().getInt("GamerRunNumber"), 3);
+}
+
 TEST_F(AutoplayTest, LevelsNeedTheBotAndAValidRange) {
   std::string out;
   EXPECT_EQ(runProgram({"--headless", "--levels", "1-0"}, out), 2);
@@ -112,6 +138,7 @@ TEST_F(AutoplayTest, LevelsNeedTheBotAndAValidRange) {
   EXPECT_EQ(runProgram({"--headless", "--autoplay", "--levels", "1-9"}, out), 2);
   EXPECT_NE(out.find("expected levels as CHAPTER-LEVEL or FROM-TO"), std::string::npos) << out;
   EXPECT_EQ(runProgram({"--autoplay", "--script", "-"}, out), 2);
+  EXPECT_EQ(runProgram({"--headless", "--autoplay", "--level-limit", "0"}, out), 2);
 }
 
 }  // namespace
