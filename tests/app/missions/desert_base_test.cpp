@@ -56,7 +56,7 @@ const LevelCase kLevels[] = {
      "/Level7",
      3,
      "hud/gun_ak74",
-     {118, 0, -24},
+     {134, 0, -24},
      270,
      "DESTROY: Blow the three fuel tankers."},
     {"Level8Eliminate",
@@ -306,12 +306,27 @@ TEST_F(DesertBaseTest, Level7SquadFollowsOnUseTheRoadSendsColeAheadAndTheMinesAr
   EXPECT_LT(avatar->hitPoints, avatar->maximumHitPoints);
 }
 
+// The compound's front wall leads a player coming round its corner along the wall to the gate:
+// the breach must blow for him too, and the closed gate must not cut the compound off the
+// navigation mesh, or nobody could walk a path in once it is open.
+TEST_F(DesertBaseTest, Level8BreachBlowsForAPlayerComingAlongTheFrontWall) {
+  enter(8, 6);
+  skipOpening("/Level8");
+  clearPhase("/Level8/Enemies/Phase1", "/Level8/Enemies/Phase2", 11);
+  engine::shooter::placePlayer(player(), {-19, 0, 12.5}, engine::Quaternion::Euler(0, 90, 0));
+  run("expect-active /Level8/Enemies/Breach/FrontGate/Left true\n"
+      "axis Vertical 1\nseconds 1.2\naxis Vertical 0\nframes 2\n"
+      "expect-active /Level8/Enemies/Breach/FrontGate/Left false\n");
+  EXPECT_GT(component<engine::shooter::PlayerAvatar>("/Mission/PlayerRig/Player")->hitPoints, 50)
+      << "the charges went off in the player's face";
+}
+
 TEST_F(DesertBaseTest, Level8BarracksBreachFlightAndTheFinale) {
   enter(8, 6);
   skipOpening("/Level8");
   clearPhase("/Level8/Enemies/Phase1", "/Level8/Enemies/Phase2", 11);
   // The gate stays shut until the player walks up to it; then the charges blow it open.
-  engine::shooter::placePlayer(player(), {0, 0, -5}, engine::Quaternion::Euler(0, 0, 0));
+  engine::shooter::placePlayer(player(), {0, 0, 0}, engine::Quaternion::Euler(0, 0, 0));
   run("expect-active /Level8/Enemies/Breach/FrontGate/Left true\n"
       "expect-active /Level8/Enemies/Phase2/Beacon true\n"
       "axis Vertical 1\nseconds 1.5\naxis Vertical 0\nframes 2\n"
