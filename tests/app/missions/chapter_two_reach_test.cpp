@@ -18,6 +18,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/shooter/npc_spawner.h"
+#include "platform/shooter/npc_vitals.h"
 #include "platform/shooter/patrol_route.h"
 #include "platform/shooter/soldier_state.h"
 #include "state/game_variables.h"
@@ -213,7 +214,7 @@ TEST_P(ChapterTwoReachTest, EverySoldierSpawnWaypointAndMarkerIsOnTheMeshReachab
 }
 
 // When the opening cutscene hands over, the player stands where no soldier already has him in
-// sight and in range: the first shots are his to choose.
+// sight and in range, and his squad has not been in a fight yet: the first shots are his.
 TEST_P(ChapterTwoReachTest, NoSoldierHasThePlayerInSightWhenTheOpeningHandsOver) {
   const ReachCase& c = GetParam();
   enterAndSkipTheOpening(c);
@@ -222,7 +223,14 @@ TEST_P(ChapterTwoReachTest, NoSoldierHasThePlayerInSightWhenTheOpeningHandsOver)
   find(c.group)->getComponentsInChildren(soldiers);
   std::ostringstream seen;
   for (const game::AI* soldier : soldiers) {
-    if (soldier->factionNum == 1 || !soldier->gameObject().activeInHierarchy()) {
+    if (!soldier->gameObject().activeInHierarchy()) {
+      continue;
+    }
+    if (soldier->factionNum == 1) {
+      const auto* vitals = soldier->gameObject().getComponent<engine::shooter::NpcVitals>();
+      if (vitals != nullptr && vitals->hitPoints < vitals->initialHitPoints()) {
+        seen << soldier->gameObject().path() << " was hurt in the opening\n";
+      }
       continue;
     }
     const engine::Vector3 eye =
