@@ -2,11 +2,6 @@
 
 namespace engine {
 
-ObjectTable& ObjectTable::instance() {
-  static ObjectTable table;
-  return table;
-}
-
 ObjectId ObjectTable::add(Object* object) {
   ObjectTable& t = instance();
   std::uint32_t index;

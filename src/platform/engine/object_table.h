@@ -37,12 +37,18 @@ class ObjectTable {
     Object* object = nullptr;
     std::uint32_t generation = 1;
   };
-  static ObjectTable& instance();
+  // Constant-initialised, so it is there before any object and gone after every one; read
+  // inline, so that a handle's lookup is two loads and a compare.
+  static ObjectTable& instance() { return table_; }
+
+  static ObjectTable table_;
 
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
   std::size_t live_ = 0;
 };
+
+inline constinit ObjectTable ObjectTable::table_{};
 
 // Base of every engine object that a handle can point at.
 class Object {

@@ -1,12 +1,26 @@
 #include "platform/engine/transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 
 namespace engine {
+namespace {
+
+// How far a rotation's squared length may be from 1 and still count as a unit rotation: a few
+// float steps, the rounding of the Euler, look and product rotations game code passes in.
+constexpr float kUnitTolerance = 1e-6f;
+
+// A rotation of unit length is kept as it is; normalising it would cost a square root and four
+// divisions on every move, for a change in the last bits.
+Quaternion unitRotation(Quaternion q) {
+  return std::fabs(Quaternion::Dot(q, q) - 1.0f) <= kUnitTolerance ? q : Quaternion::Normalize(q);
+}
+
+}  // namespace
 
 void Transform::setLocalPosition(Vector3 p) {
   localPosition_ = p;
@@ -14,23 +28,13 @@ void Transform::setLocalPosition(Vector3 p) {
 }
 
 void Transform::setLocalRotation(Quaternion q) {
-  localRotation_ = Quaternion::Normalize(q);
+  localRotation_ = unitRotation(q);
   markChanged();
 }
 
 void Transform::setLocalScale(Vector3 s) {
   localScale_ = s;
   markChanged();
-}
-
-Vector3 Transform::position() const {
-  const Transform* p = parent();
-  return p != nullptr ? p->TransformPoint(localPosition_) : localPosition_;
-}
-
-Quaternion Transform::rotation() const {
-  const Transform* p = parent();
-  return p != nullptr ? p->rotation() * localRotation_ : localRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -50,8 +54,13 @@ void Transform::setRotation(Quaternion q) {
 }
 
 void Transform::setPositionAndRotation(Vector3 p, Quaternion q) {
-  setPosition(p);
-  setRotation(q);
+  if (parentTransform_ != nullptr) {
+    p = parentTransform_->InverseTransformPoint(p);
+    q = Quaternion::Inverse(parentTransform_->rotation()) * q;
+  }
+  localPosition_ = p;
+  localRotation_ = unitRotation(q);
+  markChanged();
 }
 
 void Transform::Translate(Vector3 delta, bool inWorldSpace) {
@@ -106,16 +115,19 @@ Matrix4x4 Transform::localToWorldMatrix() const {
   return p != nullptr ? p->localToWorldMatrix() * local : local;
 }
 
-Transform* Transform::parent() const {
-  return owner_.parent_ != nullptr ? &owner_.parent_->transform_ : nullptr;
-}
-
 Transform& Transform::root() {
   Transform* t = this;
   while (Transform* p = t->parent()) {
     t = p;
   }
   return *t;
+}
+
+void Transform::markMirrored() {
+  // A marked transform's ancestors are marked already.
+  for (Transform* t = this; t != nullptr && !t->mirrored_; t = t->parentTransform_) {
+    t->mirrored_ = true;
+  }
 }
 
 std::size_t Transform::childCount() const {
@@ -205,6 +217,9 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
   from.erase(it);
   owner_.parent_ = target;
   parentTransform_ = newParent;
+  if (mirrored_ && newParent != nullptr) {
+    newParent->markMirrored();
+  }
   if (target != nullptr) {
     owner_.setScene(target->scene_);
     target->children_.push_back(std::move(self));

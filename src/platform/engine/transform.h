@@ -31,8 +31,15 @@ class Transform {
   void setLocalScale(Vector3 s);
   void setLocalEulerAngles(Vector3 degrees) { setLocalRotation(Quaternion::Euler(degrees)); }
 
-  Vector3 position() const;
-  Quaternion rotation() const;
+  // A root's world values are its local ones; only children walk the parent chain.
+  Vector3 position() const {
+    return parentTransform_ != nullptr ? parentTransform_->TransformPoint(localPosition_)
+                                       : localPosition_;
+  }
+  Quaternion rotation() const {
+    return parentTransform_ != nullptr ? parentTransform_->rotation() * localRotation_
+                                       : localRotation_;
+  }
   Vector3 lossyScale() const;
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void setPosition(Vector3 p);
@@ -63,7 +70,7 @@ class Transform {
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
   // Hierarchy, forwarded to the owning objects.
-  Transform* parent() const;
+  Transform* parent() const { return parentTransform_; }
   Transform& root();
   void setParent(Transform* newParent, bool worldPositionStays = true);
   std::size_t childCount() const;
@@ -91,12 +98,27 @@ class Transform {
   // Counts moves of every transform, so a system can tell in one compare that nothing moved.
   static std::uint64_t changeCount() { return changeCount_; }
 
+  // Marks this transform as mirrored by a system (a collider's pose in the physics world), and
+  // with it its ancestors, whose moves move it; a transform re-parented keeps its new ancestors
+  // marked. The mark stays for the transform's life.
+  void markMirrored();
+  bool mirrored() const { return mirrored_; }
+  // The move count at the last move of a mirrored transform: while it holds, every mirror is up to
+  // date however many other transforms (soldiers without colliders, cameras) have moved.
+  static std::uint64_t mirroredChangeCount() { return mirroredChangeCount_; }
+
  private:
   friend class GameObject;
 
-  void markChanged() { changedAt_ = ++changeCount_; }
+  void markChanged() {
+    changedAt_ = ++changeCount_;
+    if (mirrored_) {
+      mirroredChangeCount_ = changedAt_;
+    }
+  }
 
   static inline std::uint64_t changeCount_ = 0;
+  static inline std::uint64_t mirroredChangeCount_ = 0;
 
   GameObject& owner_;
   Vector3 localPosition_{};
@@ -105,8 +127,10 @@ class Transform {
   // The move count when this transform last moved, and when its change was last cleared.
   std::uint64_t changedAt_ = ++changeCount_;
   std::uint64_t clearedAt_ = 0;
-  // The parent's transform, kept beside the stamps so that hasChanged() reads no object.
-  const Transform* parentTransform_ = nullptr;
+  // The parent's transform, kept beside the stamps so that hasChanged() and the world values
+  // read no object.
+  Transform* parentTransform_ = nullptr;
+  bool mirrored_ = false;
 };
 
 }  // namespace engine

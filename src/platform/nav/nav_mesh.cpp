@@ -1,5 +1,6 @@
 #include "platform/nav/nav_mesh.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
@@ -26,11 +27,86 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kQueryNodes = 2048;
 constexpr int kMaxPathPolygons = 256;
+// Half the width of the box that first looks for the polygon right under a query's end point.
+constexpr float kThinSearch = 0.01f;
 // Above this many cells the build would take longer than a load may; the geometry or the cell
 // size is wrong.
 constexpr long long kMaxCells = 4096ll * 4096ll;
 // Tiles a mesh may have: the grid of the largest geometry in tiles of the smallest size.
 constexpr int kMaxTiles = 1 << 16;
+
+// Detour's nearest polygon to a point is the first one in its search order at the least distance,
+// where a point over a polygon within climbing height of it is at distance 0, and so is a point
+// on a polygon's edge. This finds the first polygon at distance 0, with the nearest point Detour
+// gives for it, at the cost of a crossing test for each polygon the point is not over: their edges
+// lie inside the polygon, so a point clear of its outline cannot be on one.
+class PolygonUnderPoint final : public dtPolyQuery {
+ public:
+  PolygonUnderPoint(const dtNavMeshQuery& query, const float* center)
+      : query_(query), center_(center) {}
+
+  void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef* refs, int count) override {
+    for (int i = 0; i < count && found_ == 0; ++i) {
+      if (mayBeAtZero(tile, *polys[i])) {
+        test(tile, refs[i]);
+      }
+    }
+  }
+
+  dtPolyRef found() const { return found_; }
+  const float* nearest() const { return nearest_; }
+
+ private:
+  bool mayBeAtZero(const dtMeshTile* tile, const dtPoly& poly) const {
+    if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) {
+      return true;
+    }
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    const int count = poly.vertCount;
+    for (int i = 0; i < count; ++i) {
+      std::copy_n(&tile->verts[poly.verts[i] * 3], 3, &verts[i * 3]);
+    }
+    if (dtPointInPolygon(center_, verts, count)) {
+      return true;
+    }
+    for (int i = 0, j = count - 1; i < count; j = i++) {
+      float along = 0;
+      if (dtDistancePtSegSqr2D(center_, &verts[j * 3], &verts[i * 3], along) <=
+          kEdgeClearance * kEdgeClearance) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Detour's own distance of the candidate, as its nearest-polygon search works it out.
+  void test(const dtMeshTile* tile, dtPolyRef ref) {
+    float closest[3];
+    bool over = false;
+    query_.closestPointOnPoly(ref, center_, closest, &over);
+    float diff[3];
+    dtVsub(diff, center_, closest);
+    float distance = 0;
+    if (over) {
+      distance = dtAbs(diff[1]) - tile->header->walkableClimb;
+      distance = distance > 0 ? distance * distance : 0;
+    } else {
+      distance = dtVlenSqr(diff);
+    }
+    if (distance == 0) {
+      found_ = ref;
+      dtVcopy(nearest_, closest);
+    }
+  }
+
+  // Far more than the rounding of a detail vertex placed along an edge.
+  static constexpr float kEdgeClearance = 0.01f;
+
+  const dtNavMeshQuery& query_;
+  const float* center_;
+  dtPolyRef found_ = 0;
+  float nearest_[3] = {0, 0, 0};
+};
 
 // Keeps the accumulated time of each Recast stage and the first error it reports.
 class TimingContext final : public rcContext {
@@ -555,9 +631,19 @@ int NavMesh::polygonCount() const {
   return count;
 }
 
-std::uint32_t NavMesh::nearestPolygon(Vector3 point, float* nearest) const {
+std::uint32_t NavMesh::nearestPolygon(Vector3 point, float distance, float* nearest) const {
   const float center[3] = {point.x, point.y, point.z};
-  const float extents[3] = {searchDistance_, searchDistance_, searchDistance_};
+  // Every polygon at distance 0 overlaps a thin box around the point, and those the thin box
+  // meets come in the whole box's order: the first of them at distance 0 is the whole box's answer.
+  const float thin = std::min(kThinSearch, distance);
+  const float narrow[3] = {thin, distance, thin};
+  PolygonUnderPoint under(*query_, center);
+  if (dtStatusSucceed(query_->queryPolygons(center, narrow, filter_.get(), &under)) &&
+      under.found() != 0) {
+    std::copy_n(under.nearest(), 3, nearest);
+    return under.found();
+  }
+  const float extents[3] = {distance, distance, distance};
   dtPolyRef ref = 0;
   if (dtStatusFailed(query_->findNearestPoly(center, extents, filter_.get(), &ref, nearest))) {
     return 0;
@@ -569,12 +655,8 @@ std::optional<Vector3> NavMesh::samplePosition(Vector3 point, float maxDistance)
   if (!(maxDistance >= 0)) {
     return std::nullopt;
   }
-  const float center[3] = {point.x, point.y, point.z};
-  const float extents[3] = {maxDistance, maxDistance, maxDistance};
-  dtPolyRef ref = 0;
   float nearest[3];
-  if (dtStatusFailed(query_->findNearestPoly(center, extents, filter_.get(), &ref, nearest)) ||
-      ref == 0) {
+  if (nearestPolygon(point, maxDistance, nearest) == 0) {
     return std::nullopt;
   }
   const Vector3 found{nearest[0], nearest[1], nearest[2]};
@@ -589,8 +671,8 @@ bool NavMesh::calculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const {
   path.status = NavPathStatus::Invalid;
   float start[3];
   float end[3];
-  const dtPolyRef startRef = nearestPolygon(from, start);
-  const dtPolyRef endRef = nearestPolygon(to, end);
+  const dtPolyRef startRef = nearestPolygon(from, searchDistance_, start);
+  const dtPolyRef endRef = nearestPolygon(to, searchDistance_, end);
   if (startRef == 0 || endRef == 0) {
     return false;
   }
@@ -624,7 +706,7 @@ bool NavMesh::calculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const {
 
 bool NavMesh::raycast(Vector3 from, Vector3 to, NavMeshHit& hit) const {
   float start[3];
-  const dtPolyRef startRef = nearestPolygon(from, start);
+  const dtPolyRef startRef = nearestPolygon(from, searchDistance_, start);
   if (startRef == 0) {
     hit = NavMeshHit{from, Vector3::zero(), 0};
     return true;

@@ -72,13 +72,16 @@ class NavMesh {
   // it left the mesh or met its edge in `hit`, when it did not get there.
   bool raycast(Vector3 from, Vector3 to, NavMeshHit& hit) const;
 
+  // Detour's nearest polygon to `point` within `distance` along each axis, with the nearest point
+  // on it in `nearest` (x, y, z); 0, and `nearest` untouched, when there is none.
+  std::uint32_t nearestPolygon(Vector3 point, float distance, float* nearest) const;
+
   dtNavMesh& detour() const { return *mesh_; }
   const dtQueryFilter& filter() const { return *filter_; }
 
  private:
   NavMesh();
   bool init(std::vector<std::uint8_t> bytes, std::string& error);
-  std::uint32_t nearestPolygon(Vector3 point, float* nearest) const;
 
   dtNavMesh* mesh_ = nullptr;
   dtNavMeshQuery* query_ = nullptr;

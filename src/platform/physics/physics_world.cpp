@@ -436,6 +436,7 @@ void PhysicsWorld::registerCollider(Collider& collider) {
   collider.world_ = this;
   collider.slot_ = static_cast<std::int32_t>(entries_.size());
   entries_.push_back(Entry{&collider, &collider.transform()});
+  collider.transform().markMirrored();
   if (collider.body_ == nullptr && collider.canBeDynamic()) {
     Rigidbody* body = object.getComponent<Rigidbody>();
     if (body != nullptr && body->isActiveAndEnabled() && body->collider_ == nullptr) {
@@ -583,7 +584,7 @@ void PhysicsWorld::removeCharacter(CharacterBody& character) {
 // --- Keeping transforms and the world in step ---------------------------------------------
 
 void PhysicsWorld::syncTransforms() {
-  if (Transform::changeCount() == syncedChangeCount_) {
+  if (Transform::mirroredChangeCount() == syncedChangeCount_) {
     return;
   }
   for (const Entry& entry : entries_) {
@@ -601,7 +602,7 @@ void PhysicsWorld::syncTransforms() {
     transform->clearChanged();
   }
   changed_.clear();
-  syncedChangeCount_ = Transform::changeCount();
+  syncedChangeCount_ = Transform::mirroredChangeCount();
 }
 
 void PhysicsWorld::pushTransform(Collider& collider) {

@@ -144,7 +144,8 @@ class PhysicsWorld final : public FrameSystem {
   std::unique_ptr<Impl> impl_;
   std::vector<Entry> entries_;
   std::vector<Transform*> changed_;
-  // The transform change count at the last sync; no transform moved while it still matches.
+  // The mirrored transforms' change count at the last sync; no collider moved while it still
+  // matches (every collider's transform is mirrored).
   std::uint64_t syncedChangeCount_ = ~std::uint64_t{0};
   // Steps were taken without Bullet's (no dynamic body): kinematic bodies' last poses are old.
   bool kinematicPosesStale_ = false;

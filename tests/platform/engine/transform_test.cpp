@@ -82,6 +82,33 @@ TEST_F(TransformTest, SettingWorldValuesSolvesForLocalOnes) {
   EXPECT_TRUE(same(c_.rotation(), Quaternion::identity()));
 }
 
+// Rotations arrive of unit length or not (sums, scaled ones, rounding of long products); every
+// setter stores a unit rotation that turns the same way.
+TEST_F(TransformTest, RotationsAreStoredAtUnitLength) {
+  Quaternion product = Quaternion::identity();
+  for (int i = 0; i < 1000; ++i) {
+    product = product * Quaternion::Euler(7, 11, 13);
+  }
+  const Quaternion cases[] = {{0, 0, 0, 2},
+                              {0, 3, 0, 4},
+                              {1e-3f, 0, 0, 1},
+                              {0.5f, 0.5f, 0.5f, 0.5f},
+                              Quaternion::Euler(10, 20, 30),
+                              product};
+  for (const Quaternion& q : cases) {
+    const Quaternion unit = Quaternion::Normalize(q);
+    p_.setLocalRotation(q);
+    c_.setRotation(q);
+    GameObject& root = scene_.createRoot("root");
+    root.transform().setPositionAndRotation({1, 2, 3}, q);
+    for (const Quaternion stored :
+         {p_.localRotation(), c_.rotation(), root.transform().localRotation()}) {
+      EXPECT_NEAR(Quaternion::Dot(stored, stored), 1.0f, 1e-6f) << q.x << " " << q.w;
+      EXPECT_TRUE(same(stored, unit)) << q.x << " " << q.w;
+    }
+  }
+}
+
 TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalOne) {
   p_.setLocalPosition({10, 0, 0});
   p_.setLocalEulerAngles({0, 45, 0});
@@ -284,6 +311,38 @@ TEST_F(TransformTest, ChangeMarksReachDescendantsClearedBeforeTheNextMove) {
   const std::uint64_t before = Transform::changeCount();
   other.transform().setLocalPosition({0, 1, 0});
   EXPECT_GT(Transform::changeCount(), before);
+}
+
+// The physics world skips its walk over colliders while the mirrored count stands still, so every
+// move that can move a mirrored transform must advance it, and no other move may.
+TEST_F(TransformTest, OnlyMovesThatMoveAMirroredTransformAdvanceTheMirroredCount) {
+  GameObject& grandchild = child_.addChild("g");
+  Transform& g = grandchild.transform();
+  GameObject& camera = scene_.createRoot("camera");
+  EXPECT_FALSE(g.mirrored());
+  g.markMirrored();
+  EXPECT_TRUE(g.mirrored() && c_.mirrored() && p_.mirrored());
+  EXPECT_FALSE(camera.transform().mirrored());
+
+  auto advances = [](const auto& move) {
+    const std::uint64_t before = Transform::mirroredChangeCount();
+    move();
+    return Transform::mirroredChangeCount() > before;
+  };
+  EXPECT_FALSE(advances([&] { camera.transform().setPosition({0, 3, -5}); }));
+  EXPECT_TRUE(advances([&] { g.setLocalPosition({0, 1, 0}); }));
+  EXPECT_TRUE(advances([&] { p_.setLocalEulerAngles({0, 45, 0}); }));
+  EXPECT_TRUE(advances([&] { c_.setLocalScale({2, 2, 2}); }));
+
+  // Re-parented under objects nobody mirrors, the subtree marks its new ancestors.
+  GameObject& cart = scene_.createRoot("cart");
+  GameObject& truck = scene_.createRoot("truck");
+  cart.transform().setParent(&truck.transform());
+  EXPECT_TRUE(advances([&] { c_.setParent(&cart.transform()); }));
+  EXPECT_TRUE(cart.transform().mirrored() && truck.transform().mirrored());
+  EXPECT_TRUE(advances([&] { truck.transform().setPosition({4, 0, 0}); }));
+  EXPECT_TRUE(advances([&] { c_.setParent(nullptr, false); }));
+  EXPECT_FALSE(advances([&] { camera.transform().setPositionAndRotation({}, {}); }));
 }
 
 }  // namespace

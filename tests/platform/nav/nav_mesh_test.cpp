@@ -1,10 +1,13 @@
 #include "platform/nav/nav_mesh.h"
 
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -169,6 +172,74 @@ TEST(NavMeshQueries, SamplePathAndRaycast) {
   EXPECT_NEAR(hit.position.z, -0.25f - 0.5f, 0.3f);
   EXPECT_LT(hit.normal.z, -0.9f);
   EXPECT_FALSE(mesh->raycast({-8, 0, -5}, {-8, 0, 5}, hit));
+}
+
+// Queries look for the polygon right under their point first. Wherever the point is (on the
+// ground, on a step, on a platform, above either, inside a wall, on the corners where polygons
+// meet, as a walked path's corners are), the answer must be Detour's own over the whole box.
+TEST(NavMeshQueries, NearestPointsAreDetoursOverTheWholeSearchBox) {
+  NavGeometry geometry = yardGeometry();
+  geometry.addBox(Matrix4x4::TRS({-5, 0.5f, 5}, Quaternion::identity(), Vector3::one()), {},
+                  {4, 1, 4}, 0);
+  geometry.addBox(Matrix4x4::TRS({-5, 0.15f, -5}, Quaternion::Euler(0, 20, 0), Vector3::one()), {},
+                  {3, 0.3f, 3}, 0);
+  // Small tiles, so that searches cross tile borders; a thin agent, so that the platform's top
+  // comes close to the ground beside it, and a point high over the ground is nearer to the top.
+  NavBuildSettings settings;
+  settings.tileSize = 8;
+  settings.agentRadius = 0.1f;
+  std::string error;
+  const auto mesh = NavMesh::build(geometry, settings, error);
+  ASSERT_NE(mesh, nullptr) << error;
+  dtNavMeshQuery reference;
+  ASSERT_TRUE(dtStatusSucceed(reference.init(&mesh->detour(), 2048)));
+  std::vector<Vector3> points;
+  for (float x = -10.5f; x <= 10.5f; x += 0.5f) {
+    for (float z = -10.5f; z <= 10.5f; z += 0.5f) {
+      for (float y : {-0.3f, 0.0f, 0.25f, 0.6f, 1.0f, 1.4f, 1.9f, 2.5f}) {
+        points.push_back({x, y, z});
+      }
+    }
+  }
+  // Where polygons meet: their corners and the middles of their edges.
+  const dtNavMesh& detour = mesh->detour();
+  for (int t = 0; t < detour.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = detour.getTile(t);
+    for (int p = 0; tile->header != nullptr && p < tile->header->polyCount; ++p) {
+      const dtPoly& poly = tile->polys[p];
+      for (int v = 0; v < poly.vertCount; ++v) {
+        const float* a = &tile->verts[poly.verts[v] * 3];
+        const float* b = &tile->verts[poly.verts[(v + 1) % poly.vertCount] * 3];
+        points.push_back({a[0], a[1], a[2]});
+        points.push_back({(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2});
+      }
+    }
+  }
+  NavMeshPath path;
+  for (const auto& [from, to] : {std::pair<Vector3, Vector3>{{0, 0, -5}, {0, 0, 5}},
+                                 {{-9, 0, -9}, {-5, 1, 5}},
+                                 {{8, 0, 8}, {-5, 0.3f, -5}}}) {
+    ASSERT_TRUE(mesh->calculatePath(from, to, path));
+    points.insert(points.end(), path.corners.begin(), path.corners.end());
+  }
+
+  int mismatches = 0;
+  std::ostringstream first;
+  for (const Vector3& point : points) {
+    for (float distance : {0.5f, 2.0f}) {
+      const float center[3] = {point.x, point.y, point.z};
+      const float extents[3] = {distance, distance, distance};
+      dtPolyRef expected = 0;
+      float expectedPoint[3] = {0, 0, 0};
+      reference.findNearestPoly(center, extents, &mesh->filter(), &expected, expectedPoint);
+      float found[3] = {0, 0, 0};
+      const dtPolyRef ref = mesh->nearestPolygon(point, distance, found);
+      if ((ref != expected || !std::equal(found, found + 3, expectedPoint)) && mismatches++ == 0) {
+        first << "at (" << point.x << ", " << point.y << ", " << point.z << ") within " << distance;
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << "first " << first.str();
 }
 
 using NavCacheTest = NavFixture;

@@ -162,6 +162,26 @@ TEST_F(SightFixture, QueriesSeeObjectsMovedEarlierInTheSameFrame) {
   EXPECT_EQ(world_.raycast({0, 1.6f, 1}, Vector3::forward(), 20)->transform, &plate.transform());
 }
 
+// Moves of objects without colliders leave the world alone, but an object that a collider was put
+// under, or that an ancestor of one was put under, moves the collider.
+TEST_F(SightFixture, QueriesFollowAColliderPutUnderObjectsWithoutColliders) {
+  GameObject& camera = object("Camera", {0, 3, -5});
+  GameObject& cart = object("Cart", {0, 0, 0});
+  GameObject& truck = object("Truck", {0, 0, 0});
+  frames(1);
+  camera.transform().setPosition({0, 3, -6});
+  EXPECT_EQ(world_.raycast({0, 1.6f, 1}, Vector3::forward(), 20)->collider, wall);
+
+  wall->transform().setParent(&cart.transform());
+  cart.transform().setPosition({30, 0, 0});
+  EXPECT_EQ(world_.raycast({0, 1.6f, 1}, Vector3::forward(), 20)->collider, target);
+  cart.transform().setParent(&truck.transform());
+  truck.transform().setPosition({-30, 0, 0});
+  camera.transform().setPosition({0, 3, -7});
+  frames(1);
+  EXPECT_EQ(world_.raycast({0, 1.6f, 1}, Vector3::forward(), 20)->collider, wall);
+}
+
 TEST_F(PhysicsFixture, ARayFromInsideAConvexColliderOrBehindAMeshDoesNotHitIt) {
   box("Crate", {0, 0, 0}, {2, 2, 2});
   object("Ball", {10, 0, 0}).addComponent<SphereCollider>().setRadius(1);

@@ -193,13 +193,26 @@ Color Color::Lerp(Color a, Color b, float t) {
           a.a + (b.a - a.a) * t};
 }
 
+namespace {
+
+// The rotation about one axis by a half angle, as (sine, cosine). Most rotations turn about one
+// or two axes: a zero angle takes no trigonometry, and sin(+-0) is the angle itself.
+struct HalfTurn {
+  explicit HalfTurn(float half)
+      : sine(half == 0.0f ? half : std::sin(half)), cosine(half == 0.0f ? 1.0f : std::cos(half)) {}
+  float sine;
+  float cosine;
+};
+
+}  // namespace
+
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-  const float hx = xDeg * Mathf::Deg2Rad * 0.5f;
-  const float hy = yDeg * Mathf::Deg2Rad * 0.5f;
-  const float hz = zDeg * Mathf::Deg2Rad * 0.5f;
-  const Quaternion qx{std::sin(hx), 0, 0, std::cos(hx)};
-  const Quaternion qy{0, std::sin(hy), 0, std::cos(hy)};
-  const Quaternion qz{0, 0, std::sin(hz), std::cos(hz)};
+  const HalfTurn hx(xDeg * Mathf::Deg2Rad * 0.5f);
+  const HalfTurn hy(yDeg * Mathf::Deg2Rad * 0.5f);
+  const HalfTurn hz(zDeg * Mathf::Deg2Rad * 0.5f);
+  const Quaternion qx{hx.sine, 0, 0, hx.cosine};
+  const Quaternion qy{0, hy.sine, 0, hy.cosine};
+  const Quaternion qz{0, 0, hz.sine, hz.cosine};
   return qy * qx * qz;
 }
 
