@@ -43,11 +43,20 @@ engine::Vector2 stick(float yawError, float pitchError) {
 }  // namespace
 
 void AimControl::track(const engine::GameObject* target, float now) {
+  // A new enemy after a quiet spell takes a full reaction; the next one in a fight, or the same
+  // one again after a moment out of sight, a shorter one.
+  const bool inFight = now - trackedAt_ < kFightMemory;
+  if (target != nullptr) {
+    trackedAt_ = now;
+  }
   if (target == target_) {
     return;
   }
   target_ = target;
-  readyAt_ = now + random_.range(kReactionMin, kReactionMax);
+  if (target != nullptr) {
+    readyAt_ = now + (inFight ? random_.range(kSwitchMin, kSwitchMax)
+                              : random_.range(kReactionMin, kReactionMax));
+  }
   nextSpreadAt_ = 0;
 }
 

@@ -31,11 +31,16 @@ class AimControl {
 
   static constexpr float kReactionMin = 0.22f;
   static constexpr float kReactionMax = 0.45f;
+  static constexpr float kSwitchMin = 0.08f;
+  static constexpr float kSwitchMax = 0.18f;
+  static constexpr float kFightMemory = 1.5f;
 
  private:
   engine::Random random_;
   const engine::GameObject* target_ = nullptr;
   float readyAt_ = 0;
+  // The last time a target was in the sights.
+  float trackedAt_ = -100;
   float nextSpreadAt_ = 0;
   engine::Vector3 spread_;
 };

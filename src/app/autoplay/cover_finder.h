@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "platform/engine/math/vector.h"
 #include "platform/engine/random.h"
@@ -12,20 +13,21 @@ class GameObject;
 
 namespace app::autoplay {
 
-// Finds a place out of an enemy's sight: a point of the navigation mesh near the player where
-// something solid stands between the enemy's eyes and a crouching player's chest.
+// Finds a place out of the enemies' sight: a point of the navigation mesh near the player where
+// something solid stands between each enemy's eyes and a crouching player's chest.
 class CoverFinder {
  public:
   explicit CoverFinder(std::uint32_t seed) : random_(seed) {}
 
-  // The nearest hidden point found within `radius` of `from`, or empty. `player` and `enemy`
-  // are the two bodies, which never count as cover.
-  std::optional<engine::Vector3> find(engine::Vector3 from, engine::Vector3 enemyEyes,
-                                      const engine::GameObject& player,
-                                      const engine::GameObject& enemy, float radius);
-  // Whether `point` is hidden from `enemyEyes`.
-  static bool hidden(engine::Vector3 point, engine::Vector3 enemyEyes,
-                     const engine::GameObject& player, const engine::GameObject& enemy);
+  // The nearest point within `radius` of `from` hidden from every one of `eyes`, and no nearer
+  // to `threat` than `from` is, or empty. `player` is the player's root; neither his body nor a
+  // soldier's counts as cover.
+  std::optional<engine::Vector3> find(engine::Vector3 from, std::span<const engine::Vector3> eyes,
+                                      engine::Vector3 threat, const engine::GameObject& player,
+                                      float radius);
+  // Whether `point` is hidden from every one of `eyes`.
+  static bool hidden(engine::Vector3 point, std::span<const engine::Vector3> eyes,
+                     const engine::GameObject& player);
 
   static constexpr int kTries = 28;
   static constexpr float kCrouchedChest = 0.9f;

@@ -33,6 +33,7 @@ constexpr const char* kVisionCount = "/Mission/UiMain/HUD/Vision/Badge/Count";
 
 // A person's pace at the menus of a mission.
 constexpr float kTapPause = 0.6f;
+constexpr int kMaxRearms = 3;
 constexpr int kLowHealth = 50;
 constexpr int kPressedHealth = 70;
 constexpr float kCloseQuarters = 20;
@@ -44,6 +45,8 @@ constexpr float kSeenMemory = 10;
 constexpr float kDamageMemory = 2.5f;
 constexpr float kTurnToDamage = 1.0f;
 constexpr float kCoverPatience = 3;
+constexpr float kStandOffSeconds = 15;
+constexpr float kPushSeconds = 12;
 // Searching this long without a contact calls for the eagle vision.
 constexpr float kLostSeconds = 25;
 constexpr float kVisionSeconds = 3.5f;
@@ -79,6 +82,7 @@ void LevelPlayer::begin(const LevelId& level) {
   started_ = false;
   lastTally_ = 0;
   deathSeenAt_ = -1;
+  rearms_ = 0;
   activity_ = "starting";
 }
 
@@ -93,8 +97,33 @@ LevelPlayer::State LevelPlayer::tick() {
   return state_;
 }
 
+void LevelPlayer::noteStandOff(const engine::shooter::PlayerAvatar& avatar, float now) {
+  // Progress is a kill, or a hit either way; cover without either for long is a stand-off.
+  if (!cover_ || record_.kills != standOffKills_ || now - avatar.lastDamageTime() < 1.0f) {
+    standOffKills_ = record_.kills;
+    standOffSince_ = now;
+  } else if (now - standOffSince_ > kStandOffSeconds) {
+    pushUntil_ = now + kPushSeconds;
+    cover_.reset();
+    standOffSince_ = now;
+  }
+}
+
+engine::Vector3 LevelPlayer::nearestThreat() const {
+  const SeenEnemy* nearest = perception_.nearest();
+  return nearest != nullptr ? nearest->feet : lastSeen_;
+}
+
+void LevelPlayer::restart(float now) {
+  deathSeenAt_ = -1;
+  started_ = false;
+  lastTally_ = 0;
+  record_.kills = 0;
+  nextTapAt_ = now + kTapPause;
+}
+
 bool LevelPlayer::screens(float now) {
-  if (state_ == State::Won) {
+  if (state_ == State::Won || state_ == State::Rearming) {
     return true;
   }
   if (screen_.shown(kResult)) {
@@ -110,13 +139,16 @@ bool LevelPlayer::screens(float now) {
     activity_ = "dead";
     if (deathSeenAt_ < 0) {
       deathSeenAt_ = now;
-    } else if (now - deathSeenAt_ > 1.5f && screen_.tap(kRestart)) {
-      ++record_.retries;
-      deathSeenAt_ = -1;
-      started_ = false;
-      lastTally_ = 0;
-      record_.kills = 0;
-      nextTapAt_ = now + kTapPause;
+    } else if (now - deathSeenAt_ > 1.5f) {
+      // Out of health kits and dying again: back through the armory for more, as a player
+      // would, a few times a level at most.
+      const bool rearm = kits_ == 0 && rearms_ < kMaxRearms && record_.retries % 2 == 1;
+      if (rearm || screen_.tap(kRestart)) {
+        ++record_.retries;
+        rearms_ += rearm ? 1 : 0;
+        state_ = rearm ? State::Rearming : State::Playing;
+        restart(now);
+      }
     }
     return true;
   }
@@ -213,6 +245,7 @@ void LevelPlayer::fight(float now) {
     hitSince_ = -1;
   }
   hitPoints_ = screen_.number(kHealth).value_or(100);
+  kits_ = screen_.number(kKits).value_or(0);
   // Without an ammo counter on screen the gun is taken as loaded; it reloads by itself.
   clip_ = screen_.number(kClip).value_or(1);
   reserve_ = screen_.number(kReserve).value_or(1);
@@ -225,20 +258,20 @@ void LevelPlayer::fight(float now) {
   if (frame_ % 15 == 0) {
     markers_.look(*camera, position_);
   }
-  const SeenEnemy* best = nullptr;
-  for (std::size_t i = 0; i < perception_.count(); ++i) {
+  // The nearest is the most dangerous; the one in the sights stays the target unless another
+  // is much nearer.
+  noteStandOff(*avatar, now);
+  const SeenEnemy* best = perception_.nearest();
+  for (std::size_t i = 0; best != nullptr && i < perception_.count(); ++i) {
     const SeenEnemy& seen = perception_.at(i);
-    if (seen.body == aim_.target()) {
+    if (seen.body == aim_.target() && seen.distance < best->distance * 1.5f + 2.0f) {
       best = &seen;
       break;
     }
   }
-  if (best == nullptr) {
-    best = perception_.nearest();
-  }
   if (best != nullptr) {
     fightTarget(*best, player, camera->transform(), now);
-  } else if (cover_ && now - lastSeenAt_ < kCoverPatience &&
+  } else if (cover_ && now > pushUntil_ && now - lastSeenAt_ < kCoverPatience &&
              now - avatar->lastDamageTime() > kDamageMemory) {
     // Lost from sight behind cover: stand and look where he was.
     activity_ = "watching from cover";
@@ -285,9 +318,10 @@ void LevelPlayer::fightTarget(const SeenEnemy& enemy, engine::GameObject& player
     walk(navigator_.step(at, now), player, camera, false);
     return;
   }
-  // Hurt, or facing more than one at close quarters: fight from behind something solid.
+  // Hurt, or facing more than one at close quarters: fight from behind something solid; but a
+  // stand-off behind cover that goes nowhere ends in a push.
   const bool pressed = hitPoints_ < kPressedHealth || perception_.around(at, kCloseQuarters) >= 2;
-  if (pressed && fightFromCover(enemy, player, camera, now)) {
+  if (pressed && now > pushUntil_ && fightFromCover(player, camera, now)) {
     return;
   }
   cover_.reset();
@@ -319,8 +353,8 @@ void LevelPlayer::shoot(const SeenEnemy& enemy, const engine::Transform& camera,
   controls_.hold(Button::Fire, fire);
 
   const int grenades = screen_.number(kGrenades).value_or(0);
-  const bool group = perception_.around(enemy.feet, 6) >= 2;
-  const bool throwIt = grenades > 0 && group && enemy.distance > 10 && enemy.distance < 26 &&
+  const bool group = perception_.around(enemy.feet, 8) >= 2;
+  const bool throwIt = grenades > 0 && group && enemy.distance > 8 && enemy.distance < 28 &&
                        settled && now - grenadeAt_ > 6;
   controls_.hold(Button::Grenade, throwIt);
   if (throwIt) {
@@ -328,14 +362,14 @@ void LevelPlayer::shoot(const SeenEnemy& enemy, const engine::Transform& camera,
   }
 }
 
-bool LevelPlayer::fightFromCover(const SeenEnemy& enemy, engine::GameObject& player,
-                                 const engine::Transform& camera, float now) {
+bool LevelPlayer::fightFromCover(engine::GameObject& player, const engine::Transform& camera,
+                                 float now) {
   const engine::Vector3 at = player.transform().position();
   engine::GameObject& root = rootOf(player);
   if (now > coverCheckAt_) {
     coverCheckAt_ = now + 0.5f;
-    if (!cover_ || !CoverFinder::hidden(*cover_, enemy.head, root, *enemy.body)) {
-      cover_ = covers_.find(at, enemy.head, root, *enemy.body, kCoverRadius);
+    if (!cover_ || !CoverFinder::hidden(*cover_, perception_.eyes(), root)) {
+      cover_ = covers_.find(at, perception_.eyes(), nearestThreat(), root, kCoverRadius);
       if (cover_) {
         navigator_.goTo(at, *cover_, now);
       }
@@ -363,8 +397,8 @@ void LevelPlayer::takeCover(const SeenEnemy& enemy, engine::GameObject& player,
   engine::GameObject& root = rootOf(player);
   if (now > coverCheckAt_) {
     coverCheckAt_ = now + 0.5f;
-    if (!cover_ || !CoverFinder::hidden(*cover_, enemy.head, root, *enemy.body)) {
-      cover_ = covers_.find(at, enemy.head, root, *enemy.body, kCoverRadius);
+    if (!cover_ || !CoverFinder::hidden(*cover_, perception_.eyes(), root)) {
+      cover_ = covers_.find(at, perception_.eyes(), nearestThreat(), root, kCoverRadius);
       if (cover_) {
         navigator_.goTo(at, *cover_, now);
       }
@@ -406,9 +440,9 @@ void LevelPlayer::answerDamage(const engine::shooter::PlayerAvatar& avatar,
     coverCheckAt_ = now + 0.5f;
     if (hitPoints_ < kLowHealth || clip_ == 0) {
       activity_ = "taking cover from unseen fire";
-      const engine::Vector3 eyes = threat + engine::Vector3{0, 1.6f, 0};
-      if (!cover_ || !CoverFinder::hidden(*cover_, eyes, root, root)) {
-        cover_ = covers_.find(at, eyes, root, root, kCoverRadius);
+      const engine::Vector3 eyes[] = {threat + engine::Vector3{0, 1.6f, 0}};
+      if (!cover_ || !CoverFinder::hidden(*cover_, eyes, root)) {
+        cover_ = covers_.find(at, eyes, threat, root, kCoverRadius);
       }
       if (cover_) {
         navigator_.goTo(at, *cover_, now);

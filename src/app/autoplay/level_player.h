@@ -34,7 +34,9 @@ namespace app::autoplay {
 // the result screen at the end.
 class LevelPlayer {
  public:
-  enum class State { Playing, Won };
+  // Rearming: dead without health kits, the player goes back through the armory; the run
+  // brings him to the level again and calls resume().
+  enum class State { Playing, Won, Rearming };
 
   LevelPlayer(engine::Engine& engine, ScreenReader& screen, BotControls& controls,
               std::uint32_t seed);
@@ -42,6 +44,8 @@ class LevelPlayer {
   // A new level (not a restart): clears the record.
   void begin(const LevelId& level);
   State tick();
+  // The level is on screen again after rearming.
+  void resume() { state_ = State::Playing; }
   // Where the player stands and what he was about, for a stuck level.
   engine::Vector3 position() const { return position_; }
   const char* activity() const { return activity_; }
@@ -52,14 +56,19 @@ class LevelPlayer {
 
  private:
   bool screens(float now);
+  // Watches a fight from cover for a stand-off, which calls for a push.
+  void noteStandOff(const engine::shooter::PlayerAvatar& avatar, float now);
+  // Where the nearest soldier in view stands, else where one was last seen.
+  engine::Vector3 nearestThreat() const;
+  // A new life in the level, after a restart or rearming.
+  void restart(float now);
   bool interfaceHidden() const;
   void fight(float now);
   void fightTarget(const SeenEnemy& enemy, engine::GameObject& player,
                    const engine::Transform& camera, float now);
   void shoot(const SeenEnemy& enemy, const engine::Transform& camera, float now);
-  // Heads for cover from `enemy` and fights from there; false when none is near.
-  bool fightFromCover(const SeenEnemy& enemy, engine::GameObject& player,
-                      const engine::Transform& camera, float now);
+  // Heads for cover from the soldiers in view and fights from there; false when none is near.
+  bool fightFromCover(engine::GameObject& player, const engine::Transform& camera, float now);
   void takeCover(const SeenEnemy& enemy, engine::GameObject& player,
                  const engine::Transform& camera, float now);
   void answerDamage(const engine::shooter::PlayerAvatar& avatar, engine::GameObject& player,
@@ -94,6 +103,8 @@ class LevelPlayer {
   int frame_ = 0;
   int lastTally_ = 0;
   int hitPoints_ = 100;
+  int kits_ = 0;
+  int rearms_ = 0;
   int clip_ = 0;
   int reserve_ = 0;
   // The fullest clip seen this level: the gun's clip size, as the counter shows it.
@@ -108,6 +119,10 @@ class LevelPlayer {
   float visionAt_ = -100;
   // Standing up to see over cover until then.
   float standUntil_ = -100;
+  int standOffKills_ = 0;
+  float standOffSince_ = 0;
+  // Fighting in the open until then, to end a stand-off.
+  float pushUntil_ = -100;
   float grenadeAt_ = -100;
   std::optional<engine::Vector3> cover_;
   float coverCheckAt_ = 0;

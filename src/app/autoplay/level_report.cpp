@@ -62,6 +62,10 @@ void RunReport::line(const LevelRecord& record) {
     out_ << format("  at (%.1f, %.1f, %.1f)", record.stuckAt.x, record.stuckAt.y, record.stuckAt.z)
          << ": " << record.stuckReason;
   }
+  if (record.rearms > 0) {
+    out_ << "  (back through the armory " << record.rearms
+         << (record.rearms == 1 ? " time)" : " times)");
+  }
   if (!record.note.empty()) {
     out_ << "  (" << record.note << ')';
   }

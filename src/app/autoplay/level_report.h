@@ -16,6 +16,8 @@ struct LevelRecord {
   LevelId level;
   LevelResult result = LevelResult::Stuck;
   int retries = 0;
+  // Times the player went back through the armory for health kits after a death.
+  int rearms = 0;
   double gameSeconds = 0;
   int kills = 0;
   int headShots = 0;

@@ -91,6 +91,7 @@ void Perception::look(const engine::Camera& camera, const engine::GameObject& pl
       continue;
     }
     enemy.headOnly = head;
+    eyes_[count_] = enemy.head;
     seen_[count_++] = enemy;
   }
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 
 #include "platform/engine/math/vector.h"
 
@@ -38,6 +39,8 @@ class Perception {
             engine::Vector3 playerAt);
 
   std::size_t count() const { return count_; }
+  // The eyes of the soldiers in view, for cover from all of them.
+  std::span<const engine::Vector3> eyes() const { return {eyes_.data(), count_}; }
   const SeenEnemy& at(std::size_t index) const { return seen_[index]; }
   // The nearest hostile soldier on screen, walls or not, as the eagle vision outlines him; empty
   // when none is.
@@ -53,6 +56,7 @@ class Perception {
                  const engine::GameObject& player) const;
 
   std::array<SeenEnemy, kMaxSeen> seen_{};
+  std::array<engine::Vector3, kMaxSeen> eyes_{};
   std::size_t count_ = 0;
 };
 

@@ -63,7 +63,9 @@ bool RunDirector::reachLevel(const LevelId& level, LevelRecord& record) {
   while (clock.unscaledTime() - started < kMenuLimitSeconds && !host_.engine().quitRequested()) {
     // The store changes only away from the level screen, which reads it when it opens.
     if (!unlocked && host_.scenes().activeBuildIndex() != kLevelScreen) {
-      record.note = unlock(level);
+      if (std::string note = unlock(level); !note.empty()) {
+        record.note = std::move(note);
+      }
       unlocked = true;
     }
     if (menu_.tick()) {
@@ -87,9 +89,21 @@ LevelRecord RunDirector::playLevel(const LevelId& level) {
   const engine::Clock& clock = host_.engine().clock();
   const double started = clock.unscaledTime();
   while (!host_.engine().quitRequested()) {
-    if (player_.tick() == LevelPlayer::State::Won) {
+    const LevelPlayer::State state = player_.tick();
+    if (state == LevelPlayer::State::Won) {
       record.result = record.retries > 0 ? LevelResult::DiedAndRetried : LevelResult::Won;
       break;
+    }
+    if (state == LevelPlayer::State::Rearming) {
+      controls_.releaseAll();
+      ++record.rearms;
+      if (!reachLevel(level, record)) {
+        record.stuckAt = player_.position();
+        record.stuckReason = "the level did not start again after the armory";
+        break;
+      }
+      player_.resume();
+      continue;
     }
     if (clock.unscaledTime() - started > levelLimit_) {
       record.stuckAt = player_.position();

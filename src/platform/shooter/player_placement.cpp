@@ -18,6 +18,12 @@ void placePlayer(GameObject& moved, Vector3 position, Quaternion rotation) {
   if (avatar == nullptr) {
     return;
   }
+  // The body walks inside the root it belongs to: back over the root's origin, at its own
+  // height, or it would land wherever it had walked to, carried round with the new rotation.
+  Transform& body = avatar->transform();
+  if (&body != &moved.transform() && body.isChildOf(moved.transform())) {
+    body.setLocalPosition({0, body.localPosition().y, 0});
+  }
   const Vector3 forward = rotation * Vector3::forward();
   const float yaw = std::atan2(forward.x, forward.z) * Mathf::Rad2Deg;
   const float pitch = std::asin(Mathf::Clamp(forward.y, -1.0f, 1.0f)) * Mathf::Rad2Deg;

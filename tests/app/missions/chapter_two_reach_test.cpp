@@ -15,8 +15,10 @@
 #include "platform/engine/transform.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_system.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/shooter/npc_spawner.h"
+#include "platform/shooter/npc_vitals.h"
 #include "platform/shooter/patrol_route.h"
 #include "platform/shooter/soldier_state.h"
 #include "state/game_variables.h"
@@ -49,6 +51,7 @@ constexpr float kChestHeight = 1.15f;
 constexpr float kShotRange = 30;
 // How far a soldier, waypoint or spawn point may stand off the mesh the player walks.
 constexpr float kOffMesh = 1.0f;
+constexpr float kMarkerOffMesh = 0.5f;
 
 // A soldier's body, or the player's, never hides what is behind it for long.
 bool withinSoldier(const engine::Transform* t) {
@@ -62,12 +65,21 @@ bool withinSoldier(const engine::Transform* t) {
 }
 
 // The places of a level the player must get to or shoot at: every enemy soldier of every phase,
-// every spawn point and every waypoint of its patrols. A cutscene's actors are not in play.
+// every spawn point and every waypoint of its patrols, and every marker he is sent to. A
+// cutscene's actors are not in play.
 struct Place {
+  enum class Kind { Target, Waypoint, Marker };
   std::string what;
   engine::Vector3 at;
-  bool target = false;
+  Kind kind = Kind::Target;
 };
+
+// A marker is a beam the level puts up over a place, a prop of renderers without a collider.
+bool isMarker(const engine::GameObject& object) {
+  const std::string& name = object.name();
+  return (name.find("Marker") != std::string::npos || name.find("Beacon") != std::string::npos) &&
+         object.getComponent<engine::physics::Collider>() == nullptr && !object.children().empty();
+}
 
 void collect(engine::GameObject& object, std::vector<Place>& places) {
   if (object.getComponent<engine::TimelinePlayer>() != nullptr) {
@@ -75,19 +87,22 @@ void collect(engine::GameObject& object, std::vector<Place>& places) {
   }
   if (const auto* soldier = object.getComponent<engine::shooter::SoldierState>();
       soldier != nullptr && soldier->factionNum != 1) {
-    places.push_back({object.path(), object.transform().position(), true});
+    places.push_back({object.path(), object.transform().position()});
+  }
+  if (isMarker(object)) {
+    places.push_back({object.path(), object.transform().position(), Place::Kind::Marker});
   }
   if (const auto* spawner = object.getComponent<engine::shooter::NpcSpawner>()) {
     for (const auto& point : spawner->spawnPoints) {
       if (const engine::GameObject* p = point.get()) {
-        places.push_back({p->path(), p->transform().position(), true});
+        places.push_back({p->path(), p->transform().position()});
       }
     }
   }
   if (const auto* route = object.getComponent<engine::shooter::PatrolRoute>()) {
     for (const auto& point : route->waypoints) {
       if (const engine::GameObject* p = point.get()) {
-        places.push_back({p->path(), p->transform().position(), false});
+        places.push_back({p->path(), p->transform().position(), Place::Kind::Waypoint});
       }
     }
   }
@@ -166,7 +181,7 @@ class ChapterTwoReachTest : public support::GameSceneFixture,
   }
 };
 
-TEST_P(ChapterTwoReachTest, EverySoldierSpawnAndWaypointIsOnTheMeshReachableAndInSight) {
+TEST_P(ChapterTwoReachTest, EverySoldierSpawnWaypointAndMarkerIsOnTheMeshReachableAndInSight) {
   const ReachCase& c = GetParam();
   enter(c);
   engine::GameObject* group = find(c.group);
@@ -184,11 +199,14 @@ TEST_P(ChapterTwoReachTest, EverySoldierSpawnAndWaypointIsOnTheMeshReachableAndI
   std::ostringstream faults;
   for (const Place& place : places) {
     const std::optional<engine::Vector3> ground = mesh.samplePosition(place.at, 3.0f);
-    if (!ground || engine::Vector3::Distance(*ground, place.at) > kOffMesh + 0.8f) {
+    // A marker's foot is where the player stops: open ground, not a wall or a truck.
+    const float offMesh = place.kind == Place::Kind::Marker ? kMarkerOffMesh : kOffMesh + 0.8f;
+    if (!ground || engine::Vector3::Distance(*ground, place.at) > offMesh) {
       faults << place.what << " stands off the mesh\n";
     } else if (!reachable(mesh, *spawn, *ground)) {
       faults << place.what << " cannot be walked to from the spawn\n";
-    } else if (place.target && !seenFromWalkableGround(mesh, *spawn, *ground)) {
+    } else if (place.kind == Place::Kind::Target &&
+               !seenFromWalkableGround(mesh, *spawn, *ground)) {
       faults << place.what << " cannot be seen from anywhere the player walks\n";
     }
   }
@@ -196,7 +214,7 @@ TEST_P(ChapterTwoReachTest, EverySoldierSpawnAndWaypointIsOnTheMeshReachableAndI
 }
 
 // When the opening cutscene hands over, the player stands where no soldier already has him in
-// sight and in range: the first shots are his to choose.
+// sight and in range, and his squad has not been in a fight yet: the first shots are his.
 TEST_P(ChapterTwoReachTest, NoSoldierHasThePlayerInSightWhenTheOpeningHandsOver) {
   const ReachCase& c = GetParam();
   enterAndSkipTheOpening(c);
@@ -205,7 +223,14 @@ TEST_P(ChapterTwoReachTest, NoSoldierHasThePlayerInSightWhenTheOpeningHandsOver)
   find(c.group)->getComponentsInChildren(soldiers);
   std::ostringstream seen;
   for (const game::AI* soldier : soldiers) {
-    if (soldier->factionNum == 1 || !soldier->gameObject().activeInHierarchy()) {
+    if (!soldier->gameObject().activeInHierarchy()) {
+      continue;
+    }
+    if (soldier->factionNum == 1) {
+      const auto* vitals = soldier->gameObject().getComponent<engine::shooter::NpcVitals>();
+      if (vitals != nullptr && vitals->hitPoints < vitals->initialHitPoints()) {
+        seen << soldier->gameObject().path() << " was hurt in the opening\n";
+      }
       continue;
     }
     const engine::Vector3 eye =

@@ -286,7 +286,7 @@ TEST_F(DesertBaseTest, Level7SquadFollowsOnUseTheRoadSendsColeAheadAndTheMinesAr
   // With the road clear, the first trigger down it sends Cole running to the checkpoint.
   clearPhase("/Level7/Enemies/Phase1", "/Level7/Enemies/Phase2", 7);
   engine::shooter::placePlayer(player(), {106, 0, -20}, engine::Quaternion::Euler(0, -90, 0));
-  run("axis Vertical 1\nseconds 1.2\naxis Vertical 0\nseconds 8\n");
+  run("axis Vertical 1\nseconds 1.2\naxis Vertical 0\nseconds 11\n");
   // He takes the order and runs down the road; a fight on the way may pull him on from there.
   EXPECT_TRUE(cole->leadPlayer);
   EXPECT_TRUE(cole->orderedMove);

@@ -8,6 +8,7 @@
 
 #include "platform/engine/audio/audio_source.h"
 #include "platform/engine/math/mathf.h"
+#include "platform/shooter/player_placement.h"
 #include "player_fixture.h"
 
 namespace engine::shooter {
@@ -245,6 +246,29 @@ TEST_F(PlayerMotorTest, FootstepsPlayAtTheGamesEffectsVolume) {
   for (const AudioVoice& voice : audio->voices()) {
     EXPECT_NEAR(voice.volumeScale, 0.5f * motor_->footstepVolume, 1e-5f);
   }
+}
+
+// A cutscene puts the player's root on a spot after he has walked away from it: he stands on
+// the spot, not where his walk would carry him from there, and takes no fall.
+TEST_F(PlayerMotorTest, APlacedPlayerStandsOnTheSpotWhereverHeHadWalked) {
+  frames(2);
+  stick(0.6f, 1);
+  seconds(3);
+  stick(0, 0);
+  frames(5);
+  ASSERT_GT(Vector3::Distance(position(), root_->transform().position()), 5);
+  const float height = player_->transform().localPosition().y;
+
+  box("Hill", {30, 3, 30}, {10, 6, 10});
+  placePlayer(*root_, {30, 6, 30}, Quaternion::Euler(0, 200, 0));
+  EXPECT_NEAR(position().x, 30, 0.01f);
+  EXPECT_NEAR(position().z, 30, 0.01f);
+  EXPECT_NEAR(position().y, 6 + height, 0.01f);
+  seconds(1);
+  EXPECT_NEAR(position().x, 30, 0.15f);
+  EXPECT_NEAR(position().z, 30, 0.15f);
+  EXPECT_TRUE(motor_->grounded());
+  EXPECT_FLOAT_EQ(avatar_->hitPoints, 100);
 }
 
 }  // namespace
