@@ -90,7 +90,7 @@ bool MenuPlayer::buyHere(int wanted) {
   const int coins = screen_.number("/Canvas/TopBar/Coins/Amount").value_or(0);
   const std::optional<int> price = screen_.number("/Canvas/PriceTag/Price");
   const int owned = screen_.number("/Canvas/Info/Quantity/Count").value_or(0);
-  return bought_ < 2 && owned < wanted && price && *price <= coins && tapLater("/Canvas/Buy");
+  return bought_ < wanted && owned < wanted && price && *price <= coins && tapLater("/Canvas/Buy");
 }
 
 void MenuPlayer::leaveMission() {
@@ -124,9 +124,11 @@ void MenuPlayer::shop() {
   switch (shopStep_) {
     case kKitsTab:
     case kGrenadesTab:
-      tapLater(shopStep_ == kKitsTab ? "/Canvas/HealthKitsTab" : "/Canvas/GrenadesTab");
-      bought_ = 0;
-      ++shopStep_;
+      // A tab counts once tapped: the scene's fade-in may still cover it.
+      if (tapLater(shopStep_ == kKitsTab ? "/Canvas/HealthKitsTab" : "/Canvas/GrenadesTab")) {
+        bought_ = 0;
+        ++shopStep_;
+      }
       break;
     case kKits:
     case kGrenades:
@@ -135,8 +137,9 @@ void MenuPlayer::shop() {
       }
       break;
     case kGunsTab:
-      tapLater("/Canvas/GunsTab");
-      ++shopStep_;
+      if (tapLater("/Canvas/GunsTab")) {
+        ++shopStep_;
+      }
       break;
     case kUpgrade:
       tapLater("/Canvas/Info/Stats/Damage/Upgrade");

@@ -108,7 +108,7 @@ TEST_F(AutoplayTest, TheBotWinsTheFirstLevelFromTheSplash) {
 
 // A level given up on the time limit leaves through the pause panel's home; the next one still
 // starts from the level screen, past the rating prompt that this third start of the main menu
-// brings, with the progress a player who had won the first would have.
+// brings, with the progress a player who had won the first would have, and the armory's shop.
 TEST_F(AutoplayTest, TheLevelAfterAStuckOneStartsFromTheMenus) {
   HostOptions options;
   options.dataDir = COMMANDO_SOURCE_DIR "/data";
@@ -129,6 +129,9 @@ TEST_F(AutoplayTest, TheLevelAfterAStuckOneStartsFromTheMenus) {
   EXPECT_NE(next.find("time limit while"), std::string::npos) << report;
   EXPECT_NE(next.find("stored progress set: SceneNumberChapter1 = 1"), std::string::npos) << report;
   EXPECT_EQ(host.store().getInt("GamerRunNumber"), 3);
+  // On its way the armory sold it a health kit (300 of the 500 coins a first run starts with).
+  EXPECT_EQ(host.store().getInt("HealthKit"), 2);
+  EXPECT_EQ(host.store().getInt("Coins"), 200);
 }
 
 TEST_F(AutoplayTest, LevelsNeedTheBotAndAValidRange) {
