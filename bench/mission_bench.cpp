@@ -1,8 +1,9 @@
 // Mission-sized places. (1) The navigation mesh of a 300 x 300 m terrain with 200 props, built at
 // several cell sizes, and the whole load of that scene through the engine with a cold and a warm
 // navigation cache. (2) For each mission scene (4 to 8) in the data folder: its load through the
-// engine, cold and warm, beside the parse of its JSON text alone. (3) Headless frames in a mission
-// with its soldiers engaged: median and worst frame, heap allocations per frame after warm-up.
+// engine, with a cold and a warm navigation cache and prefab expansions, beside the parse of its
+// JSON text alone. (3) Headless frames in a mission with its soldiers engaged: median and worst
+// frame, heap allocations per frame after warm-up.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -22,6 +23,7 @@
 #include "app/game_host.h"
 #include "app/host_options.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "platform/nav/nav_geometry.h"
@@ -268,21 +270,36 @@ void BM_MissionParse(benchmark::State& state) {
 }
 BENCHMARK(BM_MissionParse)->DenseRange(kFirstMission, kLastMission)->Unit(benchmark::kMillisecond);
 
-// Args: the scene's build index; 0 for an empty navigation cache each time, 1 for a warm one.
-// The load through the engine: file read, prefabs expanded, objects built and woken, the
-// navigation mesh built or read; the first frame of the scene is in it.
+std::size_t objectCount(const engine::GameObject& object) {
+  std::size_t count = 1;
+  for (const auto& child : object.children()) {
+    count += objectCount(*child);
+  }
+  return count;
+}
+
+// Args: the scene's build index; 0 for an empty navigation cache each time, 1 for a warm one; 0
+// for reading every prefab file each time, 1 for the prefab expansions kept from the last load.
+// The load through the engine: the scene's file read and parsed, prefabs expanded, objects built
+// and woken, the navigation mesh built or read; the first frame of the scene is in it.
 void BM_MissionLoad(benchmark::State& state) {
   Game game;
   const int index = static_cast<int>(state.range(0));
   const bool warm = state.range(1) == 1;
+  const bool keptPrefabs = state.range(2) == 1;
   if (!game.load(index)) {
     state.SkipWithError("the scene did not load");
     return;
   }
   for (auto _ : state) {
-    if (!warm) {
+    if (!warm || !keptPrefabs) {
       state.PauseTiming();
-      game.clearCache();
+      if (!warm) {
+        game.clearCache();
+      }
+      if (!keptPrefabs) {
+        game.host().sceneSource().forgetPrefabExpansions();
+      }
       state.ResumeTiming();
     }
     if (!game.load(index)) {
@@ -292,10 +309,15 @@ void BM_MissionLoad(benchmark::State& state) {
   }
   const engine::NavMesh* mesh = engine::NavSystem::current()->mesh();
   state.counters["polygons"] = mesh != nullptr ? mesh->polygonCount() : 0;
+  std::size_t objects = 0;
+  for (const auto& root : game.host().scenes().activeScene().roots()) {
+    objects += objectCount(*root);
+  }
+  state.counters["objects"] = static_cast<double>(objects);
 }
 BENCHMARK(BM_MissionLoad)
-    ->ArgNames({"scene", "warm"})
-    ->ArgsProduct({benchmark::CreateDenseRange(kFirstMission, kLastMission, 1), {0, 1}})
+    ->ArgNames({"scene", "warm", "prefabs"})
+    ->ArgsProduct({benchmark::CreateDenseRange(kFirstMission, kLastMission, 1), {0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // The levels each mission scene serves (chapter, level), as the level screen starts them.
@@ -376,16 +398,20 @@ void BM_MissionFrames(benchmark::State& state) {
   std::vector<double> times;
   times.reserve(kMeasured);
   std::uint64_t allocations = 0;
+  int allocatingFrames = 0;
   for (auto _ : state) {
     for (int i = 0; i < kWarmUp; ++i) {
       game.host().frame();
     }
     times.clear();
     const std::uint64_t before = bench::heapAllocations();
+    allocatingFrames = 0;
     for (int i = 0; i < kMeasured; ++i) {
+      const std::uint64_t frameBefore = bench::heapAllocations();
       const auto start = Clock::now();
       game.host().frame();
       times.push_back(secondsSince(start));
+      allocatingFrames += bench::heapAllocations() != frameBefore ? 1 : 0;
     }
     allocations = bench::heapAllocations() - before;
   }
@@ -404,6 +430,8 @@ void BM_MissionFrames(benchmark::State& state) {
   state.counters["median_ms"] = times[times.size() / 2] * 1e3;
   state.counters["worst_ms"] = times.back() * 1e3;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / kMeasured;
+  // Frames that allocated at all: a soldier spawned in the middle of the fight makes its objects.
+  state.counters["allocating_frames"] = allocatingFrames;
 }
 BENCHMARK(BM_MissionFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 

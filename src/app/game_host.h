@@ -50,6 +50,7 @@ class GameHost {
 
   engine::Engine& engine() { return engine_; }
   engine::SceneManager& scenes() { return engine_.scenes(); }
+  engine::JsonSceneSource& sceneSource() { return sceneSource_; }
   engine::SettingsStore& store() { return store_; }
   const engine::Paths& paths() const { return paths_; }
   const engine::AppSettings& settings() const { return settings_; }

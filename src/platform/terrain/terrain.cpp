@@ -1,12 +1,12 @@
 #include "platform/terrain/terrain.h"
 
-#include <atomic>
 #include <vector>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphics/graphics_fields.h"
 #include "platform/terrain/terrain_collider.h"
 #include "platform/terrain/terrain_fields.h"
+#include "platform/terrain/terrain_grid_cache.h"
 
 namespace engine::terrain {
 namespace {
@@ -16,17 +16,11 @@ std::vector<Terrain*>& enabledTerrains() {
   return terrains;
 }
 
-std::uint64_t nextSerial() {
-  static std::atomic<std::uint64_t> serial{0};
-  return ++serial;
-}
-
 }  // namespace
 
 std::shared_ptr<const TerrainGrid> Terrain::sharedGrid() {
   if (grid_ == nullptr) {
-    grid_ = std::make_shared<const TerrainGrid>(static_cast<const TerrainSettings&>(*this));
-    serial_ = nextSerial();
+    grid_ = TerrainGridCache::get(*this);
   }
   return grid_;
 }

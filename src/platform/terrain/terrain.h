@@ -12,7 +12,7 @@
 namespace engine::terrain {
 
 // Ground with height, centred on its object and lying in its local XZ plane. Its fields are the
-// settings of the shape; the grid is sampled from them when first needed, and drawn (vertex
+// settings of the shape; the grid is taken from them when first needed, and drawn (vertex
 // colours, lit) by the renderer while the component is enabled on an active object. A
 // TerrainCollider on the same object makes it solid and, being a static collider, part of the
 // navigation mesh.
@@ -20,13 +20,14 @@ class Terrain final : public Component, public TerrainSettings {
  public:
   ENGINE_CLASS(Terrain);
 
-  // The sampled ground; built on first use and by Rebuild().
+  // The sampled ground of the fields; taken on first use and by Rebuild(), from the grids sampled
+  // last when one has the same settings.
   const TerrainGrid& grid();
   std::shared_ptr<const TerrainGrid> sharedGrid();
-  // Samples the ground again from the fields and refreshes the collider on this object.
+  // Takes the ground of the fields as they are now and refreshes the collider on this object.
   void Rebuild();
-  // Different for every grid built in this process, so a drawn copy knows when it is stale.
-  std::uint64_t serial() const { return serial_; }
+  // The grid's serial (TerrainGrid::serial), 0 before the grid is taken.
+  std::uint64_t serial() const { return grid_ != nullptr ? grid_->serial() : 0; }
 
   // The world height of the ground under a world point (its x and z); the edge's height beyond
   // the edge.
@@ -40,7 +41,6 @@ class Terrain final : public Component, public TerrainSettings {
 
  private:
   std::shared_ptr<const TerrainGrid> grid_;
-  std::uint64_t serial_ = 0;
   std::int32_t slot_ = -1;
 };
 

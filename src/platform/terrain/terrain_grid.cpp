@@ -1,6 +1,7 @@
 #include "platform/terrain/terrain_grid.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/engine/math/mathf.h"
@@ -17,13 +18,19 @@ int cellCount(float length, float cellSize) {
   return std::clamp(static_cast<int>(std::min(wanted, 1e6f)), 1, kMaxCellsPerSide);
 }
 
+std::uint64_t nextSerial() {
+  static std::atomic<std::uint64_t> serial{0};
+  return ++serial;
+}
+
 }  // namespace
 
 TerrainGrid::TerrainGrid(const TerrainSettings& settings)
     : cellsX_(cellCount(settings.size.x, settings.cellSize)),
       cellsZ_(cellCount(settings.size.y, settings.cellSize)),
       size_{std::max(settings.size.x, 0.01f), std::max(settings.size.y, 0.01f)},
-      cell_{size_.x / static_cast<float>(cellsX_), size_.y / static_cast<float>(cellsZ_)} {
+      cell_{size_.x / static_cast<float>(cellsX_), size_.y / static_cast<float>(cellsZ_)},
+      serial_(nextSerial()) {
   const TerrainShape shape(settings);
   const int columns = cellsX_ + 1;
   const auto count = static_cast<std::size_t>(columns * (cellsZ_ + 1));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/math/vector.h"
@@ -34,6 +35,8 @@ class TerrainGrid {
   Vector3 normalAt(float x, float z) const;
   float minHeight() const { return minHeight_; }
   float maxHeight() const { return maxHeight_; }
+  // Different for every grid built in this process, so a drawn copy knows when it is stale.
+  std::uint64_t serial() const { return serial_; }
 
  private:
   struct Cell {
@@ -56,6 +59,7 @@ class TerrainGrid {
   std::vector<int> indices_;
   float minHeight_ = 0;
   float maxHeight_ = 0;
+  std::uint64_t serial_ = 0;
 };
 
 }  // namespace engine::terrain

@@ -13,6 +13,8 @@ struct TerrainHill {
   Vector2 center;
   float radius = 10;
   float height = 5;
+
+  bool operator==(const TerrainHill&) const = default;
 };
 
 // Ground held level at `height`: a circle when `radius` is above 0, else a rectangle of `size`
@@ -26,6 +28,8 @@ struct TerrainFlat {
   float height = 0;
   float blend = 4;
   Color color{0, 0, 0, 0};
+
+  bool operator==(const TerrainFlat&) const = default;
 };
 
 // A ground colour for heights in [minHeight, maxHeight) and slopes (degrees) in
@@ -36,6 +40,8 @@ struct TerrainBand {
   float maxHeight = 1e9f;
   float minSlope = 0;
   float maxSlope = 90;
+
+  bool operator==(const TerrainBand&) const = default;
 };
 
 // What ground with height is made of: a rectangle of `size` centred on the origin, rolling noise
@@ -57,6 +63,8 @@ struct TerrainSettings {
   std::vector<TerrainBand> bands;
   // Brightness varies by up to this share from point to point, so large areas do not look flat.
   float colorNoise = 0.04f;
+
+  bool operator==(const TerrainSettings&) const = default;
 };
 
 // The height function of a terrain: every sample of the drawn mesh, the collider and the

@@ -210,18 +210,28 @@ bool FieldReadContext::bindOperation(const nlohmann::json& binding,
   return true;
 }
 
-void FieldReadContext::setFile(std::string label) {
-  file_ = std::move(label);
+void FieldReadContext::setFile(std::string_view label) {
+  file_.assign(label);
 }
 
-void FieldReadContext::setObject(std::string path, GameObject* root) {
-  object_ = std::move(path);
+void FieldReadContext::setObject(std::string_view path, GameObject* root) {
+  object_.assign(path);
   root_ = root;
 }
 
-void FieldReadContext::setField(std::string label) {
-  field_ = std::move(label);
+void FieldReadContext::setField(std::string_view label) {
+  field_.assign(label);
   fieldDeferMark_ = deferred_.size();
+}
+
+void FieldReadContext::reset() {
+  file_.clear();
+  object_.clear();
+  field_.clear();
+  root_ = nullptr;
+  fieldDeferMark_ = 0;
+  deferred_.clear();
+  error_.clear();
 }
 
 bool FieldReadContext::runDeferred() {

@@ -92,10 +92,14 @@ class FieldReadContext {
 
   // ---- For the scene file loaders.
 
-  void setFile(std::string label);
+  // The labels are copied into buffers the context keeps, so a context used again and again
+  // allocates nothing once they have grown.
+  void setFile(std::string_view label);
   // `root` is what "./" paths start from; null means the scene.
-  void setObject(std::string path, GameObject* root = nullptr);
-  void setField(std::string label);
+  void setObject(std::string_view path, GameObject* root = nullptr);
+  void setField(std::string_view label);
+  // Forgets the error, the deferred work and the labels, for the next read with this context.
+  void reset();
   // Runs the deferred work; false at the first error.
   bool runDeferred();
   bool failed() const { return !error_.empty(); }

@@ -8,7 +8,9 @@
 namespace engine {
 
 JsonSceneSource::JsonSceneSource(std::filesystem::path dataDir)
-    : dataDir_(std::move(dataDir)), list_(BuildList::scan(dataDir_)), prefabs_(dataDir_) {}
+    : dataDir_(std::move(dataDir)),
+      list_(BuildList::scan(dataDir_)),
+      prefabs_(dataDir_, &templates_) {}
 
 std::string JsonSceneSource::sceneName(int buildIndex) const {
   const BuildList::Entry* entry = list_.find(buildIndex);
@@ -21,7 +23,7 @@ std::unique_ptr<PreparedScene> JsonSceneSource::prepare(int buildIndex, std::str
     error = "Scene " + std::to_string(buildIndex) + " is not in the build list";
     return nullptr;
   }
-  SceneFileReader reader(dataDir_);
+  SceneFileReader reader(dataDir_, &templates_);
   std::unique_ptr<SceneDocument> document = reader.readScene(entry->fileName, entry->name);
   if (!document) {
     error = reader.error();

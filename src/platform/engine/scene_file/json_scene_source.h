@@ -6,12 +6,14 @@
 
 #include "platform/engine/scene_file/build_list.h"
 #include "platform/engine/scene_file/prefab_library.h"
+#include "platform/engine/scene_file/prefab_templates.h"
 #include "platform/engine/scene_manager.h"
 
 namespace engine {
 
 // Scenes from the JSON files of a data folder: the build list of <data>/scenes, reading and
-// checking a file (any thread), and making its objects (main thread).
+// checking a file (any thread), and making its objects (main thread). Prefab expansions are
+// kept between loads, and shared with the prefab library; a scene's own file is read every time.
 class JsonSceneSource final : public SceneSource {
  public:
   // Reads the build list now.
@@ -24,10 +26,14 @@ class JsonSceneSource final : public SceneSource {
 
   // Prefabs of the same data folder, for objects made while the game runs.
   PrefabLibrary& prefabs() { return prefabs_; }
+  // Drops the kept prefab expansions, so the next load reads every prefab file again (a first
+  // load, as the benchmarks time it).
+  void forgetPrefabExpansions() { templates_.clear(); }
 
  private:
   std::filesystem::path dataDir_;
   BuildList list_;
+  PrefabTemplates templates_;
   PrefabLibrary prefabs_;
 };
 

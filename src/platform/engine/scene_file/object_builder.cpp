@@ -65,14 +65,13 @@ bool ObjectBuilder::readFields(const SceneDocument::ComponentEntry& componentEnt
     context_.setFile(field.file->label);
     context_.setObject(
         path_, field.root >= 0 ? instanceRoots_[static_cast<std::size_t>(field.root)] : nullptr);
-    context_.setField(componentClass.name() + "." + field.name);
-    const FieldInfo* info = componentClass.findField(field.name);
-    if (info == nullptr) {
-      return context_.fail("unknown field");
-    }
+    label_.assign(componentClass.name());
+    label_ += '.';
+    label_ += field.field->name;
+    context_.setField(label_);
     bool ok = false;
     try {
-      ok = info->read(component, field.value, context_);
+      ok = field.field->read(component, *field.value, context_);
     } catch (const nlohmann::json::exception& error) {
       context_.fail(error.what());
     }

@@ -45,6 +45,8 @@ class ObjectBuilder {
   std::vector<Root> roots_;
   // The path of the object being made, for messages; grows and shrinks with the nesting.
   std::string path_;
+  // "Class.field" of the field being read, in one buffer.
+  std::string label_;
 };
 
 }  // namespace engine

@@ -7,14 +7,15 @@
 #include "platform/engine/scene_file/scene_file_reader.h"
 
 namespace engine {
-PrefabLibrary::PrefabLibrary(std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {}
+PrefabLibrary::PrefabLibrary(std::filesystem::path dataDir, PrefabTemplates* templates)
+    : dataDir_(std::move(dataDir)), templates_(templates) {}
 
 const SceneDocument* PrefabLibrary::load(std::string_view name) {
   if (auto it = cache_.find(name); it != cache_.end()) {
     return it->second.get();
   }
-  SceneFileReader reader(dataDir_);
-  std::unique_ptr<SceneDocument> document = reader.readPrefab(std::string(name));
+  SceneFileReader reader(dataDir_, templates_);
+  std::shared_ptr<const SceneDocument> document = reader.sharedPrefab(std::string(name));
   if (!document) {
     Log::error(reader.error());
     return nullptr;

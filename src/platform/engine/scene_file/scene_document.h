@@ -11,6 +11,7 @@
 namespace engine {
 
 class ComponentClass;
+struct FieldInfo;
 
 // The objects of a scene file, or the one object of a prefab, read and checked with every prefab
 // instance expanded: what is left to do is making the objects and reading the field values.
@@ -21,8 +22,9 @@ struct SceneDocument final : PreparedScene {
   };
 
   struct FieldEntry {
-    std::string name;
-    nlohmann::json value;
+    const FieldInfo* field = nullptr;
+    // Shared, so copying an expanded prefab copies no JSON.
+    std::shared_ptr<const nlohmann::json> value;
     const SourceFile* file = nullptr;
     // The prefab instance whose root "./" paths of this value start from; -1 for the top file
     // of a scene, where "./" means the scene.
@@ -53,6 +55,8 @@ struct SceneDocument final : PreparedScene {
   std::vector<std::unique_ptr<SourceFile>> files;
   std::vector<ObjectEntry> objects;
   int instanceCount = 0;
+  // Kept prefab expansions that entries were copied from: their files are named by `file`.
+  std::vector<std::shared_ptr<const SceneDocument>> expansions;
 };
 
 }  // namespace engine

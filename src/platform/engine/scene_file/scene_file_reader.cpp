@@ -104,6 +104,32 @@ SceneDocument::ObjectEntry& entryAt(SceneDocument::ObjectEntry& root,
   return *at;
 }
 
+// Levels of objects from `entry` down, `entry` counted.
+int heightOf(const SceneDocument::ObjectEntry& entry) {
+  int below = 0;
+  for (const SceneDocument::ObjectEntry& child : entry.children) {
+    below = std::max(below, heightOf(child));
+  }
+  return below + 1;
+}
+
+// A copied expansion's instance numbers start at `base`.
+void renumber(SceneDocument::ObjectEntry& entry, int base) {
+  for (int& instance : entry.instances) {
+    instance += base;
+  }
+  for (SceneDocument::ComponentEntry& component : entry.components) {
+    for (SceneDocument::FieldEntry& field : component.fields) {
+      if (field.root >= 0) {
+        field.root += base;
+      }
+    }
+  }
+  for (SceneDocument::ObjectEntry& child : entry.children) {
+    renumber(child, base);
+  }
+}
+
 // The keys of an override that are not component classes.
 bool isObjectKey(std::string_view key) {
   for (std::string_view own :
@@ -117,12 +143,15 @@ bool isObjectKey(std::string_view key) {
 
 }  // namespace
 
-SceneFileReader::SceneFileReader(std::filesystem::path dataDir)
-    : dataDir_(std::move(dataDir)), context_(dataDir_, nullptr) {}
+SceneFileReader::SceneFileReader(std::filesystem::path dataDir, PrefabTemplates* templates)
+    : dataDir_(std::move(dataDir)), templates_(templates), context_(dataDir_, nullptr) {}
 
 void SceneFileReader::begin() {
   prefabs_.clear();
   prefabStack_.clear();
+  taken_.clear();
+  compared_.clear();
+  sources_.clear();
   path_.clear();
   depth_ = 0;
   context_.setFile("");
@@ -150,7 +179,58 @@ bool SceneFileReader::parseFile(const std::filesystem::path& path, Json& out) {
     // Not only syntax: a number beyond a double's range is an out_of_range error.
     return context_.fail(describeParseError(error));
   }
+  if (templates_ != nullptr) {
+    sources_.push_back(std::make_shared<const PrefabTemplates::Source>(
+        PrefabTemplates::Source{path, std::move(read.contents)}));
+  }
   return true;
+}
+
+bool SceneFileReader::unchanged(const Template& expansion) {
+  for (const auto& source : expansion.sources) {
+    auto [known, added] = compared_.try_emplace(source->path, false);
+    if (added) {
+      const TextReadResult read = readTextFile(source->path);
+      known->second = read.ok() && read.contents == source->text;
+    }
+    if (!known->second) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::shared_ptr<const SceneFileReader::Template> SceneFileReader::makeTemplate(
+    const std::string& name) {
+  SceneFileReader reader(dataDir_, templates_);
+  reader.begin();
+  reader.prefabStack_ = prefabStack_;
+  reader.compared_ = compared_;
+  std::unique_ptr<SceneDocument> document = reader.readPrefabDocument(name);
+  if (!document) {
+    return nullptr;
+  }
+  auto made = std::make_shared<Template>();
+  made->height = heightOf(document->objects.front());
+  made->document = std::move(document);
+  made->sources = std::move(reader.sources_);
+  templates_->store(name, made);
+  return made;
+}
+
+const SceneFileReader::Template* SceneFileReader::templateFor(const std::string& name) {
+  if (templates_ == nullptr) {
+    return nullptr;
+  }
+  auto [taken, added] = taken_.try_emplace(name);
+  if (added) {
+    std::shared_ptr<const Template> found = templates_->find(name);
+    taken->second = found != nullptr && unchanged(*found) ? std::move(found) : makeTemplate(name);
+    if (taken->second != nullptr) {
+      sources_.insert(sources_.end(), taken->second->sources.begin(), taken->second->sources.end());
+    }
+  }
+  return taken->second.get();
 }
 
 std::unique_ptr<SceneDocument> SceneFileReader::readScene(const std::string& fileName,
@@ -202,9 +282,23 @@ std::unique_ptr<SceneDocument> SceneFileReader::readScene(const std::string& fil
 }
 
 std::unique_ptr<SceneDocument> SceneFileReader::readPrefab(const std::string& name) {
+  begin();
+  return readPrefabDocument(name);
+}
+
+std::shared_ptr<const SceneDocument> SceneFileReader::sharedPrefab(const std::string& name) {
+  begin();
+  if (validPrefabName(name)) {
+    if (const Template* expansion = templateFor(name)) {
+      return expansion->document;
+    }
+  }
+  return readPrefab(name);
+}
+
+std::unique_ptr<SceneDocument> SceneFileReader::readPrefabDocument(const std::string& name) {
   auto document = std::make_unique<SceneDocument>();
   document_ = document.get();
-  begin();
   if (!validPrefabName(name)) {
     context_.expected("a prefab name", nlohmann::json(name));
     return nullptr;
@@ -386,6 +480,25 @@ bool SceneFileReader::readInstance(const Json& value, const Place& place, const 
     }
     return context_.fail("prefab cycle " + chain + prefab);
   }
+  if (const Template* expansion = templateFor(prefab);
+      expansion != nullptr && depth_ + expansion->height - 1 <= kMaxObjectDepth) {
+    const SceneDocument& made = *expansion->document;
+    const int base = document_->instanceCount;
+    document_->instanceCount += made.instanceCount;
+    if (std::find(document_->expansions.begin(), document_->expansions.end(),
+                  expansion->document) == document_->expansions.end()) {
+      document_->expansions.push_back(expansion->document);
+    }
+    out = made.objects.front();
+    renumber(out, base);
+    if (!instanceName.empty()) {
+      out.name = instanceName;
+    }
+    instanceName = out.name;
+    context_.setFile(place.file->label);
+    enterObject(parentEnd, instanceName);
+    return readInstanceChanges(value, place, prefab, out);
+  }
   const PrefabFile* file = loadPrefab(prefab);
   if (file == nullptr) {
     return false;
@@ -499,10 +612,12 @@ bool SceneFileReader::readComponent(const Json& value, const Place& place, Objec
       }
       continue;
     }
-    if (componentClass->findField(key) == nullptr) {
+    const FieldInfo* info = componentClass->findField(key);
+    if (info == nullptr) {
       return context_.fail("unknown field");
     }
-    entry.fields.push_back({key, nlohmann::json(field), place.file, place.root});
+    entry.fields.push_back(
+        {info, std::make_shared<const nlohmann::json>(field), place.file, place.root});
   }
   context_.setField("");
   out.components.push_back(std::move(entry));
@@ -647,12 +762,14 @@ bool SceneFileReader::readOverride(const Json& changes, const Place& place, Obje
         }
         continue;
       }
-      if (componentClass->findField(key) == nullptr) {
+      const FieldInfo* info = componentClass->findField(key);
+      if (info == nullptr) {
         return context_.fail("unknown field");
       }
-      SceneDocument::FieldEntry replacement{key, nlohmann::json(field), place.file, place.root};
+      SceneDocument::FieldEntry replacement{info, std::make_shared<const nlohmann::json>(field),
+                                            place.file, place.root};
       auto existing = std::find_if(entry->fields.begin(), entry->fields.end(),
-                                   [&name = key](const auto& f) { return f.name == name; });
+                                   [info](const auto& f) { return f.field == info; });
       if (existing != entry->fields.end()) {
         *existing = std::move(replacement);
       } else {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/scene_file/field_read_context.h"
+#include "platform/engine/scene_file/prefab_templates.h"
 #include "platform/engine/scene_file/scene_document.h"
 
 namespace engine {
@@ -18,16 +19,20 @@ namespace engine {
 // Reads a scene or prefab file into a SceneDocument: parses the JSON, expands prefab instances
 // (data/prefabs/<Name>.json, nested, cycles refused), applies their overrides and checks class and
 // field names against the ComponentRegistry. It makes no objects and only reads the registry, so
-// it may run on a worker thread. Field values are checked when the objects are built.
+// it may run on a worker thread. Field values are checked when the objects are built. With
+// `templates`, each prefab is expanded once and its instances copy the expansion, as long as its
+// files read the same as when it was expanded.
 class SceneFileReader {
  public:
-  explicit SceneFileReader(std::filesystem::path dataDir);
+  explicit SceneFileReader(std::filesystem::path dataDir, PrefabTemplates* templates = nullptr);
 
   // data/scenes/<fileName>, whose "name" (when given) must be `sceneName`. Null after an error.
   std::unique_ptr<SceneDocument> readScene(const std::string& fileName,
                                            const std::string& sceneName);
   // data/prefabs/<name>.json as a document of one object. Null after an error.
   std::unique_ptr<SceneDocument> readPrefab(const std::string& name);
+  // The same, shared with the reader's templates when it has them.
+  std::shared_ptr<const SceneDocument> sharedPrefab(const std::string& name);
 
   const std::string& error() const { return context_.error(); }
 
@@ -48,7 +53,17 @@ class SceneFileReader {
     int root;
   };
 
+  using Template = PrefabTemplates::Template;
+
   void begin();
+  // readPrefab() after begin(), within the prefabs being read.
+  std::unique_ptr<SceneDocument> readPrefabDocument(const std::string& name);
+  // The expansion of a prefab whose files are as it was made from, made now when there is none;
+  // null without templates, and after an error (the caller reads the prefab itself, so the
+  // message names the instance's objects).
+  const Template* templateFor(const std::string& name);
+  std::shared_ptr<const Template> makeTemplate(const std::string& name);
+  bool unchanged(const Template& expansion);
   const SourceFile& addFile(std::string label);
   bool parseFile(const std::filesystem::path& path, Json& out);
   const PrefabFile* loadPrefab(const std::string& name);
@@ -76,10 +91,16 @@ class SceneFileReader {
   bool readOptional(const Json& object, std::string_view key, T& out);
 
   std::filesystem::path dataDir_;
+  PrefabTemplates* templates_;
   FieldReadContext context_;
   SceneDocument* document_ = nullptr;
   std::map<std::string, std::unique_ptr<PrefabFile>, std::less<>> prefabs_;
   std::vector<std::string> prefabStack_;
+  // For this read: the templates taken (null where one failed), the files compared with disk, and
+  // the texts of every file the result came from, which a template keeps.
+  std::map<std::string, std::shared_ptr<const Template>, std::less<>> taken_;
+  std::map<std::filesystem::path, bool> compared_;
+  std::vector<std::shared_ptr<const PrefabTemplates::Source>> sources_;
   // The path of the object being read, for messages: one buffer that grows and shrinks with the
   // nesting, so a deep file costs no copy per level.
   std::string path_;

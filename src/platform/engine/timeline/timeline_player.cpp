@@ -316,7 +316,7 @@ void TimelinePlayer::bindAudio() {
 void TimelinePlayer::bindFields() {
   fields_.clear();
   for (const FieldTrack& track : asset_->fieldTracks()) {
-    BoundField bound{{}, nullptr, &track, -1, false};
+    BoundField bound{{}, nullptr, &track, -1, false, {}, track.component + "." + track.field};
     const std::string where = "TimelinePlayer " + gameObject().path() + ": timeline '" +
                               asset_->name() + "' field track " + track.component + "." +
                               track.field + ": ";
@@ -333,9 +333,18 @@ void TimelinePlayer::bindFields() {
         Log::warning(where + track.component + " has no field '" + track.field + "'");
       } else {
         bound.target = target;
+        bound.object = target->gameObject().path();
       }
     }
     fields_.push_back(std::move(bound));
+  }
+  fieldFile_ = "timeline '" + asset_->name() + "'";
+  if (!fieldContext_) {
+    fieldContext_.emplace(asset_json::currentDataDir(), [this](std::string_view path) {
+      Scene* scene = gameObject().scene();
+      GameObject* found = scene != nullptr ? scene->findByPath(path) : nullptr;
+      return found != nullptr ? found : Engine::current().scenes().findByPath(path);
+    });
   }
 }
 
@@ -519,14 +528,11 @@ bool TimelinePlayer::evaluateFields(double time, std::uint32_t epoch) {
 
 void TimelinePlayer::writeField(BoundField& bound, const nlohmann::json& value) {
   Component& target = *bound.target.get();
-  Scene* scene = gameObject().scene();
-  FieldReadContext context(asset_json::currentDataDir(), [scene](std::string_view path) {
-    GameObject* found = scene != nullptr ? scene->findByPath(path) : nullptr;
-    return found != nullptr ? found : Engine::current().scenes().findByPath(path);
-  });
-  context.setFile("timeline '" + asset_->name() + "'");
-  context.setObject(target.gameObject().path());
-  context.setField(bound.track->component + "." + bound.track->field);
+  FieldReadContext& context = *fieldContext_;
+  context.reset();
+  context.setFile(fieldFile_);
+  context.setObject(bound.object);
+  context.setField(bound.label);
   if ((!bound.field->read(target, value, context) || !context.runDeferred()) && !bound.reported) {
     bound.reported = true;
     Log::warning("TimelinePlayer " + gameObject().path() + ": " + context.error());

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/animation/animator.h"
@@ -10,6 +12,7 @@
 #include "platform/engine/component_class.h"
 #include "platform/engine/graphics/material.h"
 #include "platform/engine/object_table.h"
+#include "platform/engine/scene_file/field_read_context.h"
 #include "platform/engine/timeline/timeline_asset.h"
 
 namespace engine {
@@ -113,6 +116,9 @@ class TimelinePlayer final : public Component {
     const FieldTrack* track = nullptr;
     int applied = -1;
     bool reported = false;
+    // For messages: the target's path and "Component.field", made once when bound.
+    std::string object;
+    std::string label;
   };
 
   bool canPlay();
@@ -146,6 +152,9 @@ class TimelinePlayer final : public Component {
   std::vector<BoundMaterialColor> materialColors_;
   std::vector<BoundAudio> audio_;
   std::vector<BoundField> fields_;
+  // Reused by every field write, so that a playing timeline allocates nothing per key.
+  std::optional<FieldReadContext> fieldContext_;
+  std::string fieldFile_;
   std::size_t nextSignal_ = 0;
   double time_ = 0;
   // Changes whenever playback is started, stopped or moved, so an evaluation whose callbacks

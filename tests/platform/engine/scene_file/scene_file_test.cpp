@@ -742,6 +742,65 @@ TEST_F(SceneFileTest, BuildListStopsAtAGapOrARepeatedIndex) {
   }
 }
 
+// A source keeps the prefabs it expanded between loads: each load still reads the scene's own
+// file, and a prefab whose file (or a nested prefab's file) changed is read again.
+TEST_F(SceneFileTest, KeptPrefabExpansionsFollowTheFilesOnDisk) {
+  auto scene = [](const char* second) {
+    return std::string(R"({"name": "Camp", "objects": [
+      {"prefab": "Soldier", "name": "Alpha", "overrides": {"": {"Probe": {"count": 9}}}},
+      {"prefab": "Soldier", "name": ")") +
+           second + R"("}]})";
+  };
+  write("scenes/0_Camp.json", scene("Bravo"));
+  Engine engine;
+  JsonSceneSource source(data_);
+  engine.scenes().setSource(&source);
+  auto load = [&] {
+    Log::clear();
+    engine.scenes().loadScene(0);
+    engine.frame(kFrame);
+    return errorLines();
+  };
+  ASSERT_EQ(load(), std::vector<std::string>{});
+  EXPECT_EQ(probeAt(engine, "/Alpha/Helmet").label, "helmet");
+  GameObject& firstAlpha = objectAt(engine, "/Alpha");
+
+  write("prefabs/Helmet.json",
+        R"({"name": "Helmet", "components": [{"type": "Probe", "label": "cap", "target": "."}]})");
+  ASSERT_EQ(load(), std::vector<std::string>{});
+  EXPECT_NE(&objectAt(engine, "/Alpha"), &firstAlpha) << "the scene was made again";
+  for (const char* path : {"/Alpha/Helmet", "/Bravo/Helmet"}) {
+    EXPECT_EQ(probeAt(engine, path).label, "cap") << path;
+    EXPECT_EQ(probeAt(engine, path).target.get(), &objectAt(engine, path)) << path;
+  }
+  EXPECT_EQ(probeAt(engine, "/Alpha").count, 9);
+  EXPECT_EQ(probeAt(engine, "/Bravo").count, 5);
+
+  write("prefabs/Soldier.json", R"({"name": "Soldier",
+    "components": [{"type": "Probe", "label": "soldier", "count": 6, "target": "./Gun"}],
+    "children": [{"name": "Gun"}, {"prefab": "Helmet"}]})");
+  write("scenes/0_Camp.json", scene("Charlie"));
+  ASSERT_EQ(load(), std::vector<std::string>{});
+  EXPECT_EQ(probeAt(engine, "/Alpha").count, 9);
+  EXPECT_EQ(probeAt(engine, "/Charlie").count, 6);
+  EXPECT_EQ(probeAt(engine, "/Charlie").target.get(), &objectAt(engine, "/Charlie/Gun"));
+  EXPECT_EQ(engine.scenes().activeScene().findByPath("/Bravo"), nullptr);
+  GameObject* spawned = source.prefabs().instantiate("Soldier");
+  ASSERT_NE(spawned, nullptr);
+  EXPECT_EQ(spawned->getComponent<Probe>()->count, 6);
+
+  // A broken prefab stops the load with its message; mended, it loads again.
+  write("prefabs/Helmet.json",
+        R"({"name": "Helmet", "components": [{"type": "Probe", "count": 1.5}]})");
+  EXPECT_EQ(load(), std::vector<std::string>{
+                        "Prefab file data/prefabs/Helmet.json: object /Alpha/Helmet: Probe.count: "
+                        "expected an integer, found the number 1.5"});
+  EXPECT_EQ(probeAt(engine, "/Charlie").count, 6) << "the scene stays";
+  write("prefabs/Helmet.json", R"({"name": "Helmet"})");
+  ASSERT_EQ(load(), std::vector<std::string>{});
+  EXPECT_EQ(objectAt(engine, "/Alpha/Helmet").getComponent<Probe>(), nullptr);
+}
+
 TEST_F(SceneFileTest, PrefabsAreMadeWhileTheGameRuns) {
   write("scenes/0_Arena.json",
         R"({"name": "Arena", "objects": [{"name": "Holder", "components": [{"type": "Tally"}]}]})");

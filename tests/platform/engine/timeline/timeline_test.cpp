@@ -17,6 +17,7 @@
 #include "platform/engine/graphics/material.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
+#include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/scene_file/field_read_context.h"
 #include "platform/engine/scene_file/json_scene_source.h"
 #include "platform/engine/timeline/register_timeline.h"
@@ -52,6 +53,21 @@ class SignalProbe final : public Component {
   TimelinePlayer* player = nullptr;
 };
 
+// Fields a timeline's field tracks set: a text, a count and references.
+class Board final : public Component {
+ public:
+  ENGINE_CLASS(Board) {
+    c.field(ENGINE_MEMBER(caption))
+        .field(ENGINE_MEMBER(count))
+        .field(ENGINE_MEMBER(focus))
+        .field(ENGINE_MEMBER(speaker));
+  }
+  std::string caption;
+  int count = 0;
+  Handle<GameObject> focus;
+  Handle<AudioSource> speaker;
+};
+
 std::shared_ptr<const TimelineAsset> timelineFrom(const std::string& text) {
   std::string error;
   auto asset = TimelineAsset::parse("cutscene", nlohmann::json::parse(text), error);
@@ -67,7 +83,7 @@ class TimelineTest : public ::testing::Test {
     installAnimationSystems(engine_);
     registerTimelineComponents();
     registerAudioComponents();
-    ComponentRegistry::instance().add<SignalProbe>();
+    ComponentRegistry::instance().add<SignalProbe, Board>();
   }
 
   // A timeline object, built inactive so that activating it plays the timeline from 0.
@@ -380,6 +396,47 @@ TEST_F(TimelineTest, FieldTracksSetRegisteredFieldsAndReportABadValueOnce) {
   EXPECT_FLOAT_EQ(source.volume(), 0.8f);
   EXPECT_EQ(logLinesWith("AudioSource has no field 'loudness'"), 1u);
   EXPECT_EQ(logLinesWith("AudioSource.volume: expected a number, found the string \"loud\""), 1u);
+}
+
+// Every key writes its own value, also when the timeline plays again and after another track's
+// key failed, and references resolve from the timeline's scene.
+TEST_F(TimelineTest, FieldTracksWriteEachKeyOnEveryPlay) {
+  GameObject& sign = timelineObject_.addChild("Sign");
+  Board& board = sign.addComponent<Board>();
+  GameObject& left = scene_.createRoot("Left");
+  GameObject& right = timelineObject_.addChild("Right");
+  AudioSource& radio = right.addComponent<AudioSource>();
+  radio.setPlayOnAwake(false);
+  TimelinePlayer& player = playerFor(R"({"duration": 2, "tracks": [
+      {"type": "field", "object": "Sign", "component": "Board", "field": "caption",
+       "keys": [{"time": 0, "value": "Move out"}, {"time": 1, "value": "Hold the line"}]},
+      {"type": "field", "object": "Sign", "component": "Board", "field": "count",
+       "keys": [{"time": 0.5, "value": "many"}, {"time": 1.5, "value": 3}]},
+      {"type": "field", "object": "Sign", "component": "Board", "field": "focus",
+       "keys": [{"time": 0, "value": "/Left"}, {"time": 1, "value": "/Timeline/Right"}]},
+      {"type": "field", "object": "Sign", "component": "Board", "field": "speaker",
+       "keys": [{"time": 1, "value": "/Timeline/Right"}]}]})");
+  for (int play = 0; play < 2; ++play) {
+    board.caption.clear();
+    board.count = 0;
+    board.focus = {};
+    board.speaker = {};
+    timelineObject_.setActive(true);
+    frames(1);
+    EXPECT_EQ(board.caption, "Move out");
+    EXPECT_EQ(board.focus.get(), &left);
+    EXPECT_EQ(board.speaker.get(), nullptr);
+    frames(60);  // t ~ 1
+    EXPECT_EQ(board.caption, "Hold the line");
+    EXPECT_EQ(board.count, 0);
+    EXPECT_EQ(board.focus.get(), &right);
+    EXPECT_EQ(board.speaker.get(), &radio);
+    frames(35);  // t ~ 1.6
+    EXPECT_EQ(board.count, 3);
+    player.Stop();
+    timelineObject_.setActive(false);
+  }
+  EXPECT_EQ(logLinesWith("Board.count: expected an integer, found the string \"many\""), 1u);
 }
 
 TEST(TimelineAssetParse, MalformedTimelinesNameTheMember) {
