@@ -46,6 +46,8 @@ constexpr float kCoverRadius = 14;
 constexpr float kFireDistance = 45;
 constexpr float kSeenMemory = 10;
 constexpr float kDamageMemory = 2.5f;
+// An enemy this far off leaves time to call the squad first.
+constexpr float kCallSquadWhileFar = 35;
 constexpr float kTurnToDamage = 1.0f;
 constexpr float kCoverPatience = 3;
 constexpr float kStandOffSeconds = 15;
@@ -254,6 +256,7 @@ void LevelPlayer::fight(float now) {
     started_ = true;
     navigator_.begin(position_);
     markers_.reset();
+    squad_.reset();
     hearing_.forget();
     lastSeenAt_ = -100;
     fullClip_ = 0;
@@ -263,6 +266,7 @@ void LevelPlayer::fight(float now) {
     visionAt_ = -100;
     hitSince_ = -1;
   }
+  controls_.hold(Button::Use, false);
   hitPoints_ = screen_.number(kHealth).value_or(100);
   kits_ = screen_.number(kKits).value_or(0);
   // Without an ammo counter on screen the gun is taken as loaded; it reloads by itself.
@@ -290,6 +294,13 @@ void LevelPlayer::fight(float now) {
       best = &seen;
       break;
     }
+  }
+  // The squad first, while the enemy is still far off and has not hit him.
+  if ((best == nullptr || best->distance > kCallSquadWhileFar) &&
+      now - avatar->lastDamageTime() > kDamageMemory && now - lastSeenAt_ > 1.0f &&
+      callSquad(player, camera->transform(), now)) {
+    controls_.hold(Button::Fire, false);
+    return;
   }
   if (best != nullptr) {
     fightTarget(*best, player, camera->transform(), now);
@@ -560,6 +571,40 @@ void LevelPlayer::roam(engine::GameObject& player, const engine::Transform& came
   const engine::Vector3 direction = navigator_.step(at, now);
   controls_.hold(Button::Jump, navigator_.blocked() && frame_ % 30 < 3);
   walk(direction, player, camera, true);
+}
+
+bool LevelPlayer::callSquad(engine::GameObject& player, const engine::Transform& camera,
+                            float now) {
+  // Close enough for the use button to reach him.
+  constexpr float kUseReach = 2.2f;
+  const engine::Vector3 at = player.transform().position();
+  const std::optional<SeenFriend> friendly =
+      squad_.next(camera.position(), at, rootOf(player), now);
+  if (!friendly) {
+    return false;
+  }
+  activity_ = "calling the squad";
+  const float distance =
+      engine::Vector3{at.x - friendly->feet.x, 0, at.z - friendly->feet.z}.magnitude();
+  // The use button reaches along the player's own line of sight, from his eyes: turn that onto
+  // the friend's chest.
+  const engine::shooter::PlayerAvatar* avatar = engine::shooter::PlayerAvatar::active();
+  const engine::Vector3 toChest = (friendly->chest - avatar->eyePosition()).normalized();
+  aim_.track(nullptr, now);
+  controls_.look(AimControl::face(camera, toChest, std::asin(toChest.y) * kRadToDeg));
+  const bool settled = engine::Vector3::Dot(avatar->viewForward(), toChest) > 0.996f;
+  if (distance > kUseReach) {
+    navigator_.goTo(at, friendly->feet, now);
+    walk(navigator_.step(at, now), player, camera, false);
+    return true;
+  }
+  navigator_.stop();
+  controls_.move({});
+  if (settled) {
+    controls_.hold(Button::Use, true);
+    squad_.called(*friendly->body);
+  }
+  return true;
 }
 
 bool LevelPlayer::searchWithVision(const engine::Transform& camera, float now) {

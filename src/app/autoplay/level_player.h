@@ -14,6 +14,7 @@
 #include "app/autoplay/navigator.h"
 #include "app/autoplay/perception.h"
 #include "app/autoplay/screen_reader.h"
+#include "app/autoplay/squad_caller.h"
 
 namespace engine {
 class Engine;
@@ -79,6 +80,7 @@ class LevelPlayer {
   void roam(engine::GameObject& player, const engine::Transform& camera, float now);
   // Uses the eagle vision when lost and sweeps the view while it runs; true while it does.
   bool searchWithVision(const engine::Transform& camera, float now);
+  bool callSquad(engine::GameObject& player, const engine::Transform& camera, float now);
   void walk(engine::Vector3 direction, const engine::GameObject& player,
             const engine::Transform& camera, bool faceIt);
   void useAids(float now);
@@ -92,6 +94,7 @@ class LevelPlayer {
   Perception perception_;
   Hearing hearing_;
   MarkerSpotter markers_;
+  SquadCaller squad_;
   AimControl aim_;
   Navigator navigator_;
   CoverFinder covers_;
