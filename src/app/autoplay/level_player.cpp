@@ -29,6 +29,7 @@ constexpr const char* kReserve = "/Mission/UiMain/HUD/Ammo/Reserve";
 constexpr const char* kKits = "/Mission/UiMain/HUD/HealthKits/Count";
 constexpr const char* kGrenades = "/Mission/UiMain/HUD/Grenades/Count";
 constexpr const char* kVision = "/Mission/UiMain/HUD/Vision";
+constexpr const char* kObjective = "/Mission/UiMain/HUD/Objective/Text";
 constexpr const char* kVisionCount = "/Mission/UiMain/HUD/Vision/Badge/Count";
 
 // A person's pace at the menus of a mission.
@@ -38,6 +39,8 @@ constexpr int kLowHealth = 50;
 constexpr int kPressedHealth = 70;
 constexpr float kCloseQuarters = 20;
 constexpr float kCrouchRange = 12;
+constexpr int kFallBackHealth = 40;
+constexpr float kFallBackDistance = 30;
 constexpr float kPeekCycle = 3;
 constexpr float kCoverRadius = 14;
 constexpr float kFireDistance = 45;
@@ -51,6 +54,8 @@ constexpr float kStandOffSeconds = 15;
 constexpr float kPushSeconds = 12;
 // Searching this long without a contact calls for the eagle vision.
 constexpr float kLostSeconds = 25;
+constexpr float kHoldRadius = 20;
+constexpr float kHoldPatience = 40;
 constexpr float kVisionSeconds = 3.5f;
 constexpr float kHeardMemory = 8;
 // A sound this close is the player's company, or in view already.
@@ -97,6 +102,18 @@ LevelPlayer::State LevelPlayer::tick() {
   }
   fight(static_cast<float>(engine_.clock().time()));
   return state_;
+}
+
+void LevelPlayer::readObjective() {
+  // A goal that starts "Hold" ("Hold the hill...") is held where the player stands when it is
+  // given; any other goal ends the holding.
+  const std::optional<std::string> text = screen_.text(kObjective);
+  if (!text || *text == objective_) {
+    return;
+  }
+  objective_ = *text;
+  holdAt_ =
+      objective_.starts_with("Hold") ? std::optional<engine::Vector3>(position_) : std::nullopt;
 }
 
 void LevelPlayer::noteStandOff(const engine::shooter::PlayerAvatar& avatar, float now) {
@@ -243,6 +260,8 @@ void LevelPlayer::fight(float now) {
     hearing_.forget();
     lastSeenAt_ = -100;
     fullClip_ = 0;
+    objective_.clear();
+    holdAt_.reset();
     contactAt_ = now;
     visionAt_ = -100;
     hitSince_ = -1;
@@ -265,6 +284,9 @@ void LevelPlayer::fight(float now) {
   // The nearest is the most dangerous; the one in the sights stays the target unless another
   // is much nearer.
   noteStandOff(*avatar, now);
+  if (frame_ % 30 == 0) {
+    readObjective();
+  }
   const SeenEnemy* best = perception_.nearest();
   for (std::size_t i = 0; best != nullptr && i < perception_.count(); ++i) {
     const SeenEnemy& seen = perception_.at(i);
@@ -326,6 +348,19 @@ void LevelPlayer::fightTarget(const SeenEnemy& enemy, engine::GameObject& player
     cover_.reset();
     controls_.hold(Button::Crouch, false);
     navigator_.goTo(at, enemy.feet, now);
+    walk(navigator_.step(at, now), player, camera, false);
+    return;
+  }
+  // Badly hurt with no kit left: back off out of their reach, shooting, and come back later.
+  if (hitPoints_ < kFallBackHealth && kits_ == 0 && enemy.distance < kFallBackDistance) {
+    activity_ = "falling back";
+    cover_.reset();
+    controls_.hold(Button::Crouch, false);
+    const engine::Vector3 away = engine::Vector3{at.x - enemy.feet.x, 0, at.z - enemy.feet.z};
+    if (!navigator_.hasGoal() || navigator_.blocked() || now > fallBackPlanAt_) {
+      fallBackPlanAt_ = now + 1.5f;
+      navigator_.goTo(at, at + away.normalized() * 12.0f, now);
+    }
     walk(navigator_.step(at, now), player, camera, false);
     return;
   }
@@ -484,12 +519,21 @@ void LevelPlayer::roam(engine::GameObject& player, const engine::Transform& came
     contactAt_ = std::max(contactAt_, heard->heardAt);
   }
   const std::optional<engine::Vector3> marker = markers_.goal();
-  if (now - lastSeenAt_ < kSeenMemory) {
+  // Holding a place long after the last contact: the rest are not coming, go and find them.
+  if (holdAt_ && now - contactAt_ > kHoldPatience) {
+    holdAt_.reset();
+  }
+  // An objective to hold a place keeps the player near it: chases and sounds only close by.
+  const auto nearHold = [this](engine::Vector3 point) {
+    return !holdAt_ || engine::Vector3::Distance(point, *holdAt_) < kHoldRadius * 2;
+  };
+  if (now - lastSeenAt_ < kSeenMemory && nearHold(lastSeen_)) {
     activity_ = "chasing the last enemy seen";
     if (!navigator_.goTo(at, lastSeen_, now) || engine::Vector3::Distance(at, lastSeen_) < 2.0f) {
       lastSeenAt_ = -100;
     }
-  } else if (heard && engine::Vector3::Distance(at, heard->place) > kNearSound) {
+  } else if (heard && engine::Vector3::Distance(at, heard->place) > kNearSound &&
+             nearHold(heard->place)) {
     // Shots and footsteps out of view: go and look.
     activity_ = "going to a sound heard";
     if (!navigator_.goTo(at, heard->place, now)) {
@@ -504,6 +548,17 @@ void LevelPlayer::roam(engine::GameObject& player, const engine::Transform& came
   } else if (searchWithVision(camera, now)) {
     controls_.move({});
     return;
+  } else if (holdAt_) {
+    activity_ = "holding the position";
+    if (engine::Vector3::Distance(at, *holdAt_) > kHoldRadius * 0.5f) {
+      navigator_.goTo(at, *holdAt_, now);
+    } else {
+      // On the spot: a slow look round for whoever comes.
+      navigator_.stop();
+      controls_.look({0.35f, AimControl::face(camera, camera.forward()).y});
+      controls_.move({});
+      return;
+    }
   } else if (!navigator_.hasGoal() || navigator_.blocked()) {
     activity_ = "exploring";
     if (!navigator_.explore(at, now)) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/autoplay/aim_control.h"
@@ -57,6 +58,8 @@ class LevelPlayer {
 
  private:
   bool screens(float now);
+  // Reads the objective line for a place to hold.
+  void readObjective();
   // Watches a fight from cover for a stand-off, which calls for a push.
   void noteStandOff(const engine::shooter::PlayerAvatar& avatar, float now);
   // Where the nearest soldier in view stands, else where one was last seen.
@@ -126,6 +129,9 @@ class LevelPlayer {
   float standOffSince_ = 0;
   // Fighting in the open until then, to end a stand-off.
   float pushUntil_ = -100;
+  float fallBackPlanAt_ = 0;
+  std::string objective_;
+  std::optional<engine::Vector3> holdAt_;
   float grenadeAt_ = -100;
   std::optional<engine::Vector3> cover_;
   float coverCheckAt_ = 0;
