@@ -333,7 +333,6 @@ void LevelPlayer::fightTarget(const SeenEnemy& enemy, engine::GameObject& player
   activity_ = "fighting";
   lastSeen_ = enemy.feet;
   lastSeenAt_ = now;
-  hitSince_ = -1;
   aim_.track(enemy.body, now);
   const engine::Vector3 at = player.transform().position();
   const bool outOfAmmo = clip_ == 0 && reserve_ == 0;
@@ -415,7 +414,8 @@ bool LevelPlayer::fightFromCover(engine::GameObject& player, const engine::Trans
   if (now > coverCheckAt_) {
     coverCheckAt_ = now + 0.5f;
     if (!cover_ || !CoverFinder::hidden(*cover_, perception_.eyes(), root)) {
-      cover_ = covers_.find(at, perception_.eyes(), nearestThreat(), root, kCoverRadius);
+      cover_ =
+          covers_.find(at, perception_.eyes(), nearestThreat(), failedCover_, root, kCoverRadius);
       if (cover_) {
         navigator_.goTo(at, *cover_, now);
       }
@@ -426,10 +426,26 @@ bool LevelPlayer::fightFromCover(engine::GameObject& player, const engine::Trans
   }
   activity_ = "fighting from cover";
   const bool there = engine::Vector3::Distance(at, *cover_) < 1.2f;
+  if (there && coverFailed(now)) {
+    return false;
+  }
   // Behind it: down, then up a moment to shoot, then down again.
   const bool peeking = std::fmod(now, kPeekCycle) > kPeekCycle * 0.45f;
   controls_.hold(Button::Crouch, there && !peeking);
   walk(there ? engine::Vector3{} : navigator_.step(at, now), player, camera, false);
+  return true;
+}
+
+bool LevelPlayer::coverFailed(float now) {
+  // Hit while down behind it: it does not cover from whoever shoots; try another.
+  const engine::shooter::PlayerAvatar* avatar = engine::shooter::PlayerAvatar::active();
+  if (!cover_ || avatar == nullptr || now - avatar->lastDamageTime() > 0.1f ||
+      !controls_.held(Button::Crouch)) {
+    return false;
+  }
+  failedCover_ = *cover_;
+  cover_.reset();
+  coverCheckAt_ = now;
   return true;
 }
 
@@ -444,7 +460,8 @@ void LevelPlayer::takeCover(const SeenEnemy& enemy, engine::GameObject& player,
   if (now > coverCheckAt_) {
     coverCheckAt_ = now + 0.5f;
     if (!cover_ || !CoverFinder::hidden(*cover_, perception_.eyes(), root)) {
-      cover_ = covers_.find(at, perception_.eyes(), nearestThreat(), root, kCoverRadius);
+      cover_ =
+          covers_.find(at, perception_.eyes(), nearestThreat(), failedCover_, root, kCoverRadius);
       if (cover_) {
         navigator_.goTo(at, *cover_, now);
       }
@@ -456,8 +473,8 @@ void LevelPlayer::takeCover(const SeenEnemy& enemy, engine::GameObject& player,
       navigator_.goTo(at, at + away.normalized() * 8.0f, now);
     }
   }
-  const bool there = cover_ && engine::Vector3::Distance(at, *cover_) < 1.2f;
-  controls_.hold(Button::Crouch, there || !cover_);
+  const bool there = cover_ && engine::Vector3::Distance(at, *cover_) < 1.2f && !coverFailed(now);
+  controls_.hold(Button::Crouch, there);
   bool unused = false;
   controls_.look(aim_.steer(camera, enemy.chest, enemy.distance, now, unused));
   walk(there ? engine::Vector3{} : navigator_.step(at, now), player, camera, false);
@@ -488,7 +505,7 @@ void LevelPlayer::answerDamage(const engine::shooter::PlayerAvatar& avatar,
       activity_ = "taking cover from unseen fire";
       const engine::Vector3 eyes[] = {threat + engine::Vector3{0, 1.6f, 0}};
       if (!cover_ || !CoverFinder::hidden(*cover_, eyes, root)) {
-        cover_ = covers_.find(at, eyes, threat, root, kCoverRadius);
+        cover_ = covers_.find(at, eyes, threat, failedCover_, root, kCoverRadius);
       }
       if (cover_) {
         navigator_.goTo(at, *cover_, now);

@@ -73,6 +73,8 @@ class LevelPlayer {
   void shoot(const SeenEnemy& enemy, const engine::Transform& camera, float now);
   // Heads for cover from the soldiers in view and fights from there; false when none is near.
   bool fightFromCover(engine::GameObject& player, const engine::Transform& camera, float now);
+  // The cover reached does not hide the player from the shots: forgets it, and says so.
+  bool coverFailed(float now);
   void takeCover(const SeenEnemy& enemy, engine::GameObject& player,
                  const engine::Transform& camera, float now);
   void answerDamage(const engine::shooter::PlayerAvatar& avatar, engine::GameObject& player,
@@ -134,6 +136,8 @@ class LevelPlayer {
   std::optional<engine::Vector3> holdAt_;
   float grenadeAt_ = -100;
   std::optional<engine::Vector3> cover_;
+  // A cover that was shot through, not to be chosen again soon.
+  std::optional<engine::Vector3> failedCover_;
   float coverCheckAt_ = 0;
   float burstEndsAt_ = -100;
   float burstPause_ = 0;
