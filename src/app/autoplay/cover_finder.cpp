@@ -60,6 +60,7 @@ bool CoverFinder::hidden(engine::Vector3 point, std::span<const engine::Vector3>
 std::optional<engine::Vector3> CoverFinder::find(engine::Vector3 from,
                                                  std::span<const engine::Vector3> eyes,
                                                  engine::Vector3 threat,
+                                                 std::optional<engine::Vector3> except,
                                                  const engine::GameObject& player, float radius) {
   const engine::NavSystem* system = engine::NavSystem::current();
   const engine::NavMesh* mesh = system != nullptr ? system->mesh() : nullptr;
@@ -81,6 +82,7 @@ std::optional<engine::Vector3> CoverFinder::find(engine::Vector3 from,
     const float distance = engine::Vector3::Distance(*onMesh, from);
     if (distance < bestDistance &&
         engine::Vector3::Distance(*onMesh, threat) >= threatDistance - 0.5f &&
+        (!except || engine::Vector3::Distance(*onMesh, *except) > kSamePlace) &&
         hidden(*onMesh, eyes, player)) {
       best = onMesh;
       bestDistance = distance;

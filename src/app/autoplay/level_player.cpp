@@ -29,6 +29,7 @@ constexpr const char* kReserve = "/Mission/UiMain/HUD/Ammo/Reserve";
 constexpr const char* kKits = "/Mission/UiMain/HUD/HealthKits/Count";
 constexpr const char* kGrenades = "/Mission/UiMain/HUD/Grenades/Count";
 constexpr const char* kVision = "/Mission/UiMain/HUD/Vision";
+constexpr const char* kObjective = "/Mission/UiMain/HUD/Objective/Text";
 constexpr const char* kVisionCount = "/Mission/UiMain/HUD/Vision/Badge/Count";
 
 // A person's pace at the menus of a mission.
@@ -38,17 +39,23 @@ constexpr int kLowHealth = 50;
 constexpr int kPressedHealth = 70;
 constexpr float kCloseQuarters = 20;
 constexpr float kCrouchRange = 12;
+constexpr int kFallBackHealth = 40;
+constexpr float kFallBackDistance = 30;
 constexpr float kPeekCycle = 3;
 constexpr float kCoverRadius = 14;
 constexpr float kFireDistance = 45;
 constexpr float kSeenMemory = 10;
 constexpr float kDamageMemory = 2.5f;
+// An enemy this far off leaves time to call the squad first.
+constexpr float kCallSquadWhileFar = 35;
 constexpr float kTurnToDamage = 1.0f;
 constexpr float kCoverPatience = 3;
 constexpr float kStandOffSeconds = 15;
 constexpr float kPushSeconds = 12;
 // Searching this long without a contact calls for the eagle vision.
 constexpr float kLostSeconds = 25;
+constexpr float kHoldRadius = 20;
+constexpr float kHoldPatience = 40;
 constexpr float kVisionSeconds = 3.5f;
 constexpr float kHeardMemory = 8;
 // A sound this close is the player's company, or in view already.
@@ -95,6 +102,18 @@ LevelPlayer::State LevelPlayer::tick() {
   }
   fight(static_cast<float>(engine_.clock().time()));
   return state_;
+}
+
+void LevelPlayer::readObjective() {
+  // A goal that starts "Hold" ("Hold the hill...") is held where the player stands when it is
+  // given; any other goal ends the holding.
+  const std::optional<std::string> text = screen_.text(kObjective);
+  if (!text || *text == objective_) {
+    return;
+  }
+  objective_ = *text;
+  holdAt_ =
+      objective_.starts_with("Hold") ? std::optional<engine::Vector3>(position_) : std::nullopt;
 }
 
 void LevelPlayer::noteStandOff(const engine::shooter::PlayerAvatar& avatar, float now) {
@@ -237,13 +256,17 @@ void LevelPlayer::fight(float now) {
     started_ = true;
     navigator_.begin(position_);
     markers_.reset();
+    squad_.reset();
     hearing_.forget();
     lastSeenAt_ = -100;
     fullClip_ = 0;
+    objective_.clear();
+    holdAt_.reset();
     contactAt_ = now;
     visionAt_ = -100;
     hitSince_ = -1;
   }
+  controls_.hold(Button::Use, false);
   hitPoints_ = screen_.number(kHealth).value_or(100);
   kits_ = screen_.number(kKits).value_or(0);
   // Without an ammo counter on screen the gun is taken as loaded; it reloads by itself.
@@ -261,6 +284,9 @@ void LevelPlayer::fight(float now) {
   // The nearest is the most dangerous; the one in the sights stays the target unless another
   // is much nearer.
   noteStandOff(*avatar, now);
+  if (frame_ % 30 == 0) {
+    readObjective();
+  }
   const SeenEnemy* best = perception_.nearest();
   for (std::size_t i = 0; best != nullptr && i < perception_.count(); ++i) {
     const SeenEnemy& seen = perception_.at(i);
@@ -268,6 +294,13 @@ void LevelPlayer::fight(float now) {
       best = &seen;
       break;
     }
+  }
+  // The squad first, while the enemy is still far off and has not hit him.
+  if ((best == nullptr || best->distance > kCallSquadWhileFar) &&
+      now - avatar->lastDamageTime() > kDamageMemory && now - lastSeenAt_ > 1.0f &&
+      callSquad(player, camera->transform(), now)) {
+    controls_.hold(Button::Fire, false);
+    return;
   }
   if (best != nullptr) {
     fightTarget(*best, player, camera->transform(), now);
@@ -300,7 +333,6 @@ void LevelPlayer::fightTarget(const SeenEnemy& enemy, engine::GameObject& player
   activity_ = "fighting";
   lastSeen_ = enemy.feet;
   lastSeenAt_ = now;
-  hitSince_ = -1;
   aim_.track(enemy.body, now);
   const engine::Vector3 at = player.transform().position();
   const bool outOfAmmo = clip_ == 0 && reserve_ == 0;
@@ -315,6 +347,19 @@ void LevelPlayer::fightTarget(const SeenEnemy& enemy, engine::GameObject& player
     cover_.reset();
     controls_.hold(Button::Crouch, false);
     navigator_.goTo(at, enemy.feet, now);
+    walk(navigator_.step(at, now), player, camera, false);
+    return;
+  }
+  // Badly hurt with no kit left: back off out of their reach, shooting, and come back later.
+  if (hitPoints_ < kFallBackHealth && kits_ == 0 && enemy.distance < kFallBackDistance) {
+    activity_ = "falling back";
+    cover_.reset();
+    controls_.hold(Button::Crouch, false);
+    const engine::Vector3 away = engine::Vector3{at.x - enemy.feet.x, 0, at.z - enemy.feet.z};
+    if (!navigator_.hasGoal() || navigator_.blocked() || now > fallBackPlanAt_) {
+      fallBackPlanAt_ = now + 1.5f;
+      navigator_.goTo(at, at + away.normalized() * 12.0f, now);
+    }
     walk(navigator_.step(at, now), player, camera, false);
     return;
   }
@@ -369,7 +414,8 @@ bool LevelPlayer::fightFromCover(engine::GameObject& player, const engine::Trans
   if (now > coverCheckAt_) {
     coverCheckAt_ = now + 0.5f;
     if (!cover_ || !CoverFinder::hidden(*cover_, perception_.eyes(), root)) {
-      cover_ = covers_.find(at, perception_.eyes(), nearestThreat(), root, kCoverRadius);
+      cover_ =
+          covers_.find(at, perception_.eyes(), nearestThreat(), failedCover_, root, kCoverRadius);
       if (cover_) {
         navigator_.goTo(at, *cover_, now);
       }
@@ -380,10 +426,26 @@ bool LevelPlayer::fightFromCover(engine::GameObject& player, const engine::Trans
   }
   activity_ = "fighting from cover";
   const bool there = engine::Vector3::Distance(at, *cover_) < 1.2f;
+  if (there && coverFailed(now)) {
+    return false;
+  }
   // Behind it: down, then up a moment to shoot, then down again.
   const bool peeking = std::fmod(now, kPeekCycle) > kPeekCycle * 0.45f;
   controls_.hold(Button::Crouch, there && !peeking);
   walk(there ? engine::Vector3{} : navigator_.step(at, now), player, camera, false);
+  return true;
+}
+
+bool LevelPlayer::coverFailed(float now) {
+  // Hit while down behind it: it does not cover from whoever shoots; try another.
+  const engine::shooter::PlayerAvatar* avatar = engine::shooter::PlayerAvatar::active();
+  if (!cover_ || avatar == nullptr || now - avatar->lastDamageTime() > 0.1f ||
+      !controls_.held(Button::Crouch)) {
+    return false;
+  }
+  failedCover_ = *cover_;
+  cover_.reset();
+  coverCheckAt_ = now;
   return true;
 }
 
@@ -398,7 +460,8 @@ void LevelPlayer::takeCover(const SeenEnemy& enemy, engine::GameObject& player,
   if (now > coverCheckAt_) {
     coverCheckAt_ = now + 0.5f;
     if (!cover_ || !CoverFinder::hidden(*cover_, perception_.eyes(), root)) {
-      cover_ = covers_.find(at, perception_.eyes(), nearestThreat(), root, kCoverRadius);
+      cover_ =
+          covers_.find(at, perception_.eyes(), nearestThreat(), failedCover_, root, kCoverRadius);
       if (cover_) {
         navigator_.goTo(at, *cover_, now);
       }
@@ -410,8 +473,8 @@ void LevelPlayer::takeCover(const SeenEnemy& enemy, engine::GameObject& player,
       navigator_.goTo(at, at + away.normalized() * 8.0f, now);
     }
   }
-  const bool there = cover_ && engine::Vector3::Distance(at, *cover_) < 1.2f;
-  controls_.hold(Button::Crouch, there || !cover_);
+  const bool there = cover_ && engine::Vector3::Distance(at, *cover_) < 1.2f && !coverFailed(now);
+  controls_.hold(Button::Crouch, there);
   bool unused = false;
   controls_.look(aim_.steer(camera, enemy.chest, enemy.distance, now, unused));
   walk(there ? engine::Vector3{} : navigator_.step(at, now), player, camera, false);
@@ -442,7 +505,7 @@ void LevelPlayer::answerDamage(const engine::shooter::PlayerAvatar& avatar,
       activity_ = "taking cover from unseen fire";
       const engine::Vector3 eyes[] = {threat + engine::Vector3{0, 1.6f, 0}};
       if (!cover_ || !CoverFinder::hidden(*cover_, eyes, root)) {
-        cover_ = covers_.find(at, eyes, threat, root, kCoverRadius);
+        cover_ = covers_.find(at, eyes, threat, failedCover_, root, kCoverRadius);
       }
       if (cover_) {
         navigator_.goTo(at, *cover_, now);
@@ -473,12 +536,21 @@ void LevelPlayer::roam(engine::GameObject& player, const engine::Transform& came
     contactAt_ = std::max(contactAt_, heard->heardAt);
   }
   const std::optional<engine::Vector3> marker = markers_.goal();
-  if (now - lastSeenAt_ < kSeenMemory) {
+  // Holding a place long after the last contact: the rest are not coming, go and find them.
+  if (holdAt_ && now - contactAt_ > kHoldPatience) {
+    holdAt_.reset();
+  }
+  // An objective to hold a place keeps the player near it: chases and sounds only close by.
+  const auto nearHold = [this](engine::Vector3 point) {
+    return !holdAt_ || engine::Vector3::Distance(point, *holdAt_) < kHoldRadius * 2;
+  };
+  if (now - lastSeenAt_ < kSeenMemory && nearHold(lastSeen_)) {
     activity_ = "chasing the last enemy seen";
     if (!navigator_.goTo(at, lastSeen_, now) || engine::Vector3::Distance(at, lastSeen_) < 2.0f) {
       lastSeenAt_ = -100;
     }
-  } else if (heard && engine::Vector3::Distance(at, heard->place) > kNearSound) {
+  } else if (heard && engine::Vector3::Distance(at, heard->place) > kNearSound &&
+             nearHold(heard->place)) {
     // Shots and footsteps out of view: go and look.
     activity_ = "going to a sound heard";
     if (!navigator_.goTo(at, heard->place, now)) {
@@ -493,6 +565,17 @@ void LevelPlayer::roam(engine::GameObject& player, const engine::Transform& came
   } else if (searchWithVision(camera, now)) {
     controls_.move({});
     return;
+  } else if (holdAt_) {
+    activity_ = "holding the position";
+    if (engine::Vector3::Distance(at, *holdAt_) > kHoldRadius * 0.5f) {
+      navigator_.goTo(at, *holdAt_, now);
+    } else {
+      // On the spot: a slow look round for whoever comes.
+      navigator_.stop();
+      controls_.look({0.35f, AimControl::face(camera, camera.forward()).y});
+      controls_.move({});
+      return;
+    }
   } else if (!navigator_.hasGoal() || navigator_.blocked()) {
     activity_ = "exploring";
     if (!navigator_.explore(at, now)) {
@@ -505,6 +588,40 @@ void LevelPlayer::roam(engine::GameObject& player, const engine::Transform& came
   const engine::Vector3 direction = navigator_.step(at, now);
   controls_.hold(Button::Jump, navigator_.blocked() && frame_ % 30 < 3);
   walk(direction, player, camera, true);
+}
+
+bool LevelPlayer::callSquad(engine::GameObject& player, const engine::Transform& camera,
+                            float now) {
+  // Close enough for the use button to reach him.
+  constexpr float kUseReach = 2.2f;
+  const engine::Vector3 at = player.transform().position();
+  const std::optional<SeenFriend> friendly =
+      squad_.next(camera.position(), at, rootOf(player), now);
+  if (!friendly) {
+    return false;
+  }
+  activity_ = "calling the squad";
+  const float distance =
+      engine::Vector3{at.x - friendly->feet.x, 0, at.z - friendly->feet.z}.magnitude();
+  // The use button reaches along the player's own line of sight, from his eyes: turn that onto
+  // the friend's chest.
+  const engine::shooter::PlayerAvatar* avatar = engine::shooter::PlayerAvatar::active();
+  const engine::Vector3 toChest = (friendly->chest - avatar->eyePosition()).normalized();
+  aim_.track(nullptr, now);
+  controls_.look(AimControl::face(camera, toChest, std::asin(toChest.y) * kRadToDeg));
+  const bool settled = engine::Vector3::Dot(avatar->viewForward(), toChest) > 0.996f;
+  if (distance > kUseReach) {
+    navigator_.goTo(at, friendly->feet, now);
+    walk(navigator_.step(at, now), player, camera, false);
+    return true;
+  }
+  navigator_.stop();
+  controls_.move({});
+  if (settled) {
+    controls_.hold(Button::Use, true);
+    squad_.called(*friendly->body);
+  }
+  return true;
 }
 
 bool LevelPlayer::searchWithVision(const engine::Transform& camera, float now) {

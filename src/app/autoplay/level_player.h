@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/autoplay/aim_control.h"
@@ -13,6 +14,7 @@
 #include "app/autoplay/navigator.h"
 #include "app/autoplay/perception.h"
 #include "app/autoplay/screen_reader.h"
+#include "app/autoplay/squad_caller.h"
 
 namespace engine {
 class Engine;
@@ -56,6 +58,8 @@ class LevelPlayer {
 
  private:
   bool screens(float now);
+  // Reads the objective line for a place to hold.
+  void readObjective();
   // Watches a fight from cover for a stand-off, which calls for a push.
   void noteStandOff(const engine::shooter::PlayerAvatar& avatar, float now);
   // Where the nearest soldier in view stands, else where one was last seen.
@@ -69,6 +73,8 @@ class LevelPlayer {
   void shoot(const SeenEnemy& enemy, const engine::Transform& camera, float now);
   // Heads for cover from the soldiers in view and fights from there; false when none is near.
   bool fightFromCover(engine::GameObject& player, const engine::Transform& camera, float now);
+  // The cover reached does not hide the player from the shots: forgets it, and says so.
+  bool coverFailed(float now);
   void takeCover(const SeenEnemy& enemy, engine::GameObject& player,
                  const engine::Transform& camera, float now);
   void answerDamage(const engine::shooter::PlayerAvatar& avatar, engine::GameObject& player,
@@ -76,6 +82,7 @@ class LevelPlayer {
   void roam(engine::GameObject& player, const engine::Transform& camera, float now);
   // Uses the eagle vision when lost and sweeps the view while it runs; true while it does.
   bool searchWithVision(const engine::Transform& camera, float now);
+  bool callSquad(engine::GameObject& player, const engine::Transform& camera, float now);
   void walk(engine::Vector3 direction, const engine::GameObject& player,
             const engine::Transform& camera, bool faceIt);
   void useAids(float now);
@@ -89,6 +96,7 @@ class LevelPlayer {
   Perception perception_;
   Hearing hearing_;
   MarkerSpotter markers_;
+  SquadCaller squad_;
   AimControl aim_;
   Navigator navigator_;
   CoverFinder covers_;
@@ -123,8 +131,13 @@ class LevelPlayer {
   float standOffSince_ = 0;
   // Fighting in the open until then, to end a stand-off.
   float pushUntil_ = -100;
+  float fallBackPlanAt_ = 0;
+  std::string objective_;
+  std::optional<engine::Vector3> holdAt_;
   float grenadeAt_ = -100;
   std::optional<engine::Vector3> cover_;
+  // A cover that was shot through, not to be chosen again soon.
+  std::optional<engine::Vector3> failedCover_;
   float coverCheckAt_ = 0;
   float burstEndsAt_ = -100;
   float burstPause_ = 0;

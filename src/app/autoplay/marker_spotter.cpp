@@ -56,6 +56,7 @@ bool MarkerSpotter::visited(engine::Vector3 place) const {
 
 void MarkerSpotter::look(const engine::Camera& camera, engine::Vector3 player) {
   float nearest = kSightDistance;
+  bool goalLit = false;
   for (const engine::MeshRenderer* renderer : engine::MeshRenderer::all()) {
     if (!looksLikeMarker(*renderer)) {
       continue;
@@ -64,12 +65,18 @@ void MarkerSpotter::look(const engine::Camera& camera, engine::Vector3 player) {
     // The column is two units tall at scale 1, centred on its object: its foot is on the ground.
     const engine::Vector3 centre = beam.position();
     const engine::Vector3 foot = centre - beam.up() * beam.lossyScale().y;
+    goalLit = goalLit || (goal_ && flat(foot - *goal_).magnitude() < kSamePlace);
     const float distance = flat(foot - player).magnitude();
     if (distance < nearest && !visited(foot) &&
         (onScreen(camera, centre) || onScreen(camera, foot))) {
       nearest = distance;
       goal_ = foot;
+      goalLit = true;
     }
+  }
+  // The level put the marker out (its beat is over): nothing left to walk to there.
+  if (!goalLit) {
+    goal_.reset();
   }
 }
 

@@ -106,6 +106,31 @@ void MenuPlayer::leaveMission() {
   }
 }
 
+void MenuPlayer::pickGun() {
+  // The guns page round, best last: back from the best, the first one owned or affordable.
+  constexpr int kGuns = 7;
+  const std::optional<std::string> name = screen_.text("/Canvas/WeaponName");
+  if (shopStep_ == kBestGun && (name == kBestGunName || pages_ >= kGuns)) {
+    shopStep_ = kPickGun;
+    pages_ = 0;
+    return;
+  }
+  if (shopStep_ == kPickGun) {
+    const int coins = screen_.number("/Canvas/TopBar/Coins/Amount").value_or(0);
+    const std::optional<int> price = screen_.number("/Canvas/PriceTag/Price");
+    if (screen_.text("/Canvas/PriceTag/Price") == "OWNED" || pages_ >= kGuns) {
+      shopStep_ = kUpgrade;
+      return;
+    }
+    if (price && *price <= coins && tapLater("/Canvas/Buy")) {
+      return;
+    }
+  }
+  if (tapLater("/Canvas/PrevArrow")) {
+    ++pages_;
+  }
+}
+
 void MenuPlayer::shop() {
   // A refusal or a notice closes first and ends that purchase.
   for (const char* dialog : {"/Canvas/WarningDialog/Box/Ok", "/Canvas/UpgradePanel/Box/Ok"}) {
@@ -120,7 +145,7 @@ void MenuPlayer::shop() {
     return;
   }
   // Health kits keep a player alive longest for their price, then grenades for the groups,
-  // then the damage of the gun the player carries.
+  // then the best gun the coins left reach, then that gun's damage.
   switch (shopStep_) {
     case kKitsTab:
     case kGrenadesTab:
@@ -138,8 +163,13 @@ void MenuPlayer::shop() {
       break;
     case kGunsTab:
       if (tapLater("/Canvas/GunsTab")) {
+        pages_ = 0;
         ++shopStep_;
       }
+      break;
+    case kBestGun:
+    case kPickGun:
+      pickGun();
       break;
     case kUpgrade:
       tapLater("/Canvas/Info/Stats/Damage/Upgrade");

@@ -27,9 +27,22 @@ class MenuPlayer {
   static constexpr float kTapPause = 0.7f;
 
  private:
-  enum ShopStep { kKitsTab, kKits, kGrenadesTab, kGrenades, kGunsTab, kUpgrade, kDone };
+  enum ShopStep {
+    kKitsTab,
+    kKits,
+    kGrenadesTab,
+    kGrenades,
+    kGunsTab,
+    kBestGun,
+    kPickGun,
+    kUpgrade,
+    kDone
+  };
+  static constexpr const char* kBestGunName = "M4";
 
   void shop();
+  // Pages to the best gun owned or affordable, buying it when it is not owned yet.
+  void pickGun();
   void leaveMission();
   // Buys the item on show once, up to `wanted` in stock.
   bool buyHere(int wanted);
@@ -42,6 +55,7 @@ class MenuPlayer {
   float nextTapAt_ = 0;
   int shopStep_ = kKitsTab;
   int bought_ = 0;
+  int pages_ = 0;
   // The previous level's mission is behind us.
   bool leftMission_ = false;
 };

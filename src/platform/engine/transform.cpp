@@ -1,26 +1,12 @@
 #include "platform/engine/transform.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 
 namespace engine {
-namespace {
-
-// How far a rotation's squared length may be from 1 and still count as a unit rotation: a few
-// float steps, the rounding of the Euler, look and product rotations game code passes in.
-constexpr float kUnitTolerance = 1e-6f;
-
-// A rotation of unit length is kept as it is; normalising it would cost a square root and four
-// divisions on every move, for a change in the last bits.
-Quaternion unitRotation(Quaternion q) {
-  return std::fabs(Quaternion::Dot(q, q) - 1.0f) <= kUnitTolerance ? q : Quaternion::Normalize(q);
-}
-
-}  // namespace
 
 void Transform::setLocalPosition(Vector3 p) {
   localPosition_ = p;
@@ -53,13 +39,9 @@ void Transform::setRotation(Quaternion q) {
                                               : q);
 }
 
-void Transform::setPositionAndRotation(Vector3 p, Quaternion q) {
-  if (parentTransform_ != nullptr) {
-    p = parentTransform_->InverseTransformPoint(p);
-    q = Quaternion::Inverse(parentTransform_->rotation()) * q;
-  }
-  localPosition_ = p;
-  localRotation_ = unitRotation(q);
+void Transform::setPositionAndRotationInParent(Vector3 p, Quaternion q) {
+  localPosition_ = parentTransform_->InverseTransformPoint(p);
+  localRotation_ = unitRotation(Quaternion::Inverse(parentTransform_->rotation()) * q);
   markChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -45,7 +46,16 @@ class Transform {
   void setPosition(Vector3 p);
   void setRotation(Quaternion q);
   void setEulerAngles(Vector3 degrees) { setRotation(Quaternion::Euler(degrees)); }
-  void setPositionAndRotation(Vector3 p, Quaternion q);
+  // Soldiers write both every frame; a root's write is a store and a stamp.
+  void setPositionAndRotation(Vector3 p, Quaternion q) {
+    if (parentTransform_ != nullptr) {
+      setPositionAndRotationInParent(p, q);
+      return;
+    }
+    localPosition_ = p;
+    localRotation_ = unitRotation(q);
+    markChanged();
+  }
 
   Vector3 forward() const { return rotation() * Vector3::forward(); }
   Vector3 right() const { return rotation() * Vector3::right(); }
@@ -109,6 +119,18 @@ class Transform {
 
  private:
   friend class GameObject;
+
+  // How far a rotation's squared length may be from 1 and still count as a unit rotation: a few
+  // float steps, the rounding of the Euler, look and product rotations game code passes in.
+  static constexpr float kUnitTolerance = 1e-6f;
+
+  // A rotation of unit length is kept as it is; normalising it would cost a square root and four
+  // divisions on every move, for a change in the last bits.
+  static Quaternion unitRotation(Quaternion q) {
+    return std::fabs(Quaternion::Dot(q, q) - 1.0f) <= kUnitTolerance ? q : Quaternion::Normalize(q);
+  }
+
+  void setPositionAndRotationInParent(Vector3 p, Quaternion q);
 
   void markChanged() {
     changedAt_ = ++changeCount_;

@@ -38,8 +38,9 @@ constexpr int kMaxTiles = 1 << 16;
 // Detour's nearest polygon to a point is the first one in its search order at the least distance,
 // where a point over a polygon within climbing height of it is at distance 0, and so is a point
 // on a polygon's edge. This finds the first polygon at distance 0, with the nearest point Detour
-// gives for it, at the cost of a crossing test for each polygon the point is not over: their edges
-// lie inside the polygon, so a point clear of its outline cannot be on one.
+// gives for it. Detour's distance is worked out only for the polygons the point is over or on the
+// outline of: a polygon's detail edges lie on or inside its outline, so a point clear of the
+// outline is at a distance above 0, which a crossing test and the outline's edges tell.
 class PolygonUnderPoint final : public dtPolyQuery {
  public:
   PolygonUnderPoint(const dtNavMeshQuery& query, const float* center)

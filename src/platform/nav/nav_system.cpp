@@ -282,12 +282,9 @@ bool NavSystem::place(NavMeshAgent& agent, Vector3 position) {
     }
     return false;
   }
-  const float center[3] = {position.x, position.y, position.z};
   const float distance = settings_.crowd.placementDistance;
-  const float extents[3] = {distance, distance, distance};
   float nearest[3];
-  dtPolyRef ref = 0;
-  planner_->findNearestPoly(center, extents, &mesh_->filter(), &ref, nearest);
+  const dtPolyRef ref = mesh_->nearestPolygon(position, distance, nearest);
   if (ref == 0) {
     if (!agent.offMeshLogged_) {
       Log::warning("NavMeshAgent " + inQuotes(agent.gameObject().path()) +
@@ -362,12 +359,9 @@ void NavSystem::unplace(NavMeshAgent& agent) {
 }
 
 bool NavSystem::relocate(NavMeshAgent& agent, Vector3 position) {
-  const float center[3] = {position.x, position.y, position.z};
   const float distance = settings_.crowd.placementDistance;
-  const float extents[3] = {distance, distance, distance};
   float nearest[3];
-  dtPolyRef ref = 0;
-  planner_->findNearestPoly(center, extents, &mesh_->filter(), &ref, nearest);
+  const dtPolyRef ref = mesh_->nearestPolygon(position, distance, nearest);
   if (ref == 0) {
     return false;
   }
@@ -429,12 +423,9 @@ bool NavSystem::requestDestination(NavMeshAgent& agent, Vector3 target) {
     }
     return false;
   }
-  const float center[3] = {target.x, target.y, target.z};
   const float distance = settings_.crowd.placementDistance;
-  const float extents[3] = {distance, distance, distance};
   float nearest[3];
-  dtPolyRef ref = 0;
-  planner_->findNearestPoly(center, extents, &mesh_->filter(), &ref, nearest);
+  const dtPolyRef ref = mesh_->nearestPolygon(target, distance, nearest);
   if (ref == 0) {
     if (!agent.hasFailedDestination_ || !(agent.failedDestination_ == target)) {
       Log::warning("NavMeshAgent " + inQuotes(agent.gameObject().path()) + ": destination " +

@@ -1,6 +1,7 @@
 #include "platform/shooter/npc_roster.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/audio/audio_fields.h"
 #include "platform/engine/engine.h"
@@ -30,14 +31,14 @@ void NpcRoster::add(SoldierState& soldier) {
     return;
   }
   soldiers_.emplace_back(&soldier);
-  positions_.push_back(soldier.transform().position());
+  mirrorStale_ = true;
 }
 
 void NpcRoster::remove(SoldierState& soldier) {
   for (std::size_t i = 0; i < soldiers_.size(); ++i) {
     if (soldiers_[i].get() == &soldier) {
       soldiers_.erase(soldiers_.begin() + static_cast<std::ptrdiff_t>(i));
-      positions_.erase(positions_.begin() + static_cast<std::ptrdiff_t>(i));
+      mirrorStale_ = true;
       return;
     }
   }
@@ -66,6 +67,10 @@ bool NpcRoster::acceptsFaction(std::int32_t caller, std::int32_t candidate) {
 }
 
 void NpcRoster::refreshMirror() {
+  const std::size_t padded = (soldiers_.size() + kBlock - 1) / kBlock * kBlock;
+  xs_.resize(padded);
+  ys_.resize(padded);
+  zs_.resize(padded);
   // Soldiers destroyed since the last rebuild leave the list here.
   std::size_t kept = 0;
   for (std::size_t i = 0; i < soldiers_.size(); ++i) {
@@ -74,38 +79,58 @@ void NpcRoster::refreshMirror() {
       continue;
     }
     soldiers_[kept] = soldiers_[i];
-    positions_[kept] = soldier->transform().position();
+    const Vector3 position = soldier->gameObject().transform().position();
+    xs_[kept] = position.x;
+    ys_[kept] = position.y;
+    zs_[kept] = position.z;
     ++kept;
   }
   soldiers_.resize(kept);
-  positions_.resize(kept);
+  // The rest of the last block lies at infinity, closer than no range.
+  constexpr float kFar = std::numeric_limits<float>::infinity();
+  const auto rest = static_cast<std::ptrdiff_t>(kept);
+  std::fill(xs_.begin() + rest, xs_.end(), kFar);
+  std::fill(ys_.begin() + rest, ys_.end(), kFar);
+  std::fill(zs_.begin() + rest, zs_.end(), kFar);
   mirroredMoves_ = Transform::changeCount();
+  mirrorStale_ = false;
 }
 
 void NpcRoster::findClosestTarget(GameObject& soldierObject, SoldierState& soldier,
                                   Vector3 position, float range, std::int32_t faction) {
-  if (Transform::changeCount() != mirroredMoves_) {
+  if (mirrorStale_ || Transform::changeCount() != mirroredMoves_) {
     refreshMirror();
   }
   float best = squaredRange(range);
   SoldierState* closest = nullptr;
-  const Vector3* positions = positions_.data();
-  const std::size_t count = positions_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const float dx = positions[i].x - position.x;
-    const float dy = positions[i].y - position.y;
-    const float dz = positions[i].z - position.z;
-    const float distance = dx * dx + dy * dy + dz * dz;
-    if (!(distance < best)) {
+  const std::size_t count = soldiers_.size();
+  for (std::size_t start = 0; start < count; start += kBlock) {
+    float distances[kBlock];
+    int closer = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) {
+      const float dx = xs_[start + k] - position.x;
+      const float dy = ys_[start + k] - position.y;
+      const float dz = zs_[start + k] - position.z;
+      distances[k] = dx * dx + dy * dy + dz * dz;
+      closer += distances[k] < best ? 1 : 0;
+    }
+    if (closer == 0) {
       continue;
     }
-    SoldierState* other = soldiers_[i].get();
-    if (other == nullptr || other == &soldier || &other->gameObject() == &soldierObject ||
-        !acceptsFaction(faction, other->factionNum) || !other->isActiveAndEnabled()) {
-      continue;
+    const std::size_t end = std::min(count, start + kBlock);
+    for (std::size_t i = start; i < end; ++i) {
+      const float distance = distances[i - start];
+      if (!(distance < best)) {
+        continue;
+      }
+      SoldierState* other = soldiers_[i].get();
+      if (other == nullptr || other == &soldier || &other->gameObject() == &soldierObject ||
+          !acceptsFaction(faction, other->factionNum) || !other->isActiveAndEnabled()) {
+        continue;
+      }
+      best = distance;
+      closest = other;
     }
-    best = distance;
-    closest = other;
   }
 
   if (GameObject* player = soldier.playerTransform.get()) {

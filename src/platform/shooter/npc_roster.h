@@ -22,10 +22,11 @@ class SoldierState;
 // group move order to the player's followers.
 //
 // The search runs for every soldier several times a second, so the roster mirrors the listed
-// soldiers' positions in a flat array. The mirror is rebuilt only when some transform has moved
-// since it was made (one compare of the engine's move counter), so searches between moves cost a
-// plain loop over positions; faction and the other per-soldier checks are made only for a
-// soldier closer than the best so far.
+// soldiers' positions in flat arrays, one per axis. The mirror is rebuilt only when some transform
+// has moved since it was made (one compare of the engine's move counter). A search works out the
+// distances of a block of soldiers at a time, in vector registers, and looks at the block's
+// soldiers one by one only when one of them is closer than the best so far; faction and the other
+// per-soldier checks are made only for such a soldier.
 class NpcRoster final : public Component {
  public:
   ENGINE_CLASS(NpcRoster);
@@ -71,12 +72,19 @@ class NpcRoster final : public Component {
   static bool acceptsFaction(std::int32_t caller, std::int32_t candidate);
 
  private:
+  // Soldiers whose distances a search works out together.
+  static constexpr std::size_t kBlock = 16;
+
+  // Mirrors the listed soldiers' positions, padded to whole blocks with soldiers at infinity.
   void refreshMirror();
 
   std::vector<Handle<SoldierState>> soldiers_;
-  // Positions of soldiers_, same order, as of mirroredMoves_.
-  std::vector<Vector3> positions_;
+  // Positions of soldiers_, same order, as of mirroredMoves_; stale after the list changed.
+  std::vector<float> xs_;
+  std::vector<float> ys_;
+  std::vector<float> zs_;
   std::uint64_t mirroredMoves_ = 0;
+  bool mirrorStale_ = true;
 };
 
 }  // namespace engine::shooter

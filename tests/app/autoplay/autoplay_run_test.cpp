@@ -106,6 +106,19 @@ TEST_F(AutoplayTest, TheBotWinsTheFirstLevelFromTheSplash) {
   EXPECT_NE(out.find("won"), std::string::npos) << out;
 }
 
+// Chapter 1 from the splash, every level won by playing it: the jungle outpost's and the river
+// camp's levels stay winnable for a player.
+TEST_F(AutoplayTest, TheBotWinsEveryLevelOfChapterOne) {
+  const std::string saveDir = save_.path().string();
+  std::string out;
+  const int status =
+      runProgram({"--headless", "--autoplay", "--levels", "1-0-1-6", "--seed", "4", "--data",
+                  COMMANDO_SOURCE_DIR "/data", "--save-dir", saveDir.c_str()},
+                 out);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("summary: 7 of 7 levels won"), std::string::npos) << out;
+}
+
 // A level given up on the time limit leaves through the pause panel's home; the next one still
 // starts from the level screen, past the rating prompt that this third start of the main menu
 // brings, with the progress a player who had won the first would have, and the armory's shop.

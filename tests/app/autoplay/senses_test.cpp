@@ -13,6 +13,7 @@
 #include "platform/engine/graphics/material.h"
 #include "platform/engine/graphics/mesh_renderer.h"
 #include "platform/engine/log.h"
+#include "platform/engine/math/quaternion.h"
 #include "platform/engine/transform.h"
 #include "platform/engine/ui/ui_screen.h"
 
@@ -146,6 +147,27 @@ TEST_F(SensesTest, OnlyAMarkersBeamInViewIsAGoalUntilReached) {
       EXPECT_FALSE(spotter.goal().has_value()) << "a marker once reached is done with";
     }
   }
+}
+
+// A level puts a marker out when its beat is over (the breach's beacon goes with the gate): the
+// place is no goal any more, though the player never stood there.
+TEST_F(SensesTest, AMarkerPutOutIsNoGoal) {
+  engine::GameObject& beam = scene_.createRoot("Beam");
+  beam.transform().setPosition({4, 3, 30});
+  beam.transform().setLocalScale({0.35f, 3, 0.35f});
+  auto& renderer = beam.addComponent<engine::MeshRenderer>();
+  renderer.setMesh(engine::PrimitiveType::Cylinder);
+  renderer.setMaterial(
+      std::make_shared<engine::Material>("light", engine::Color{0.95f, 0.82f, 0.29f, 0.44f}));
+  MarkerSpotter spotter;
+  spotter.look(*camera_, {0, 0, 0});
+  ASSERT_TRUE(spotter.goal().has_value());
+  camera_->transform().setRotation(engine::Quaternion::Euler(0, 180, 0));
+  spotter.look(*camera_, {0, 0, 0});
+  EXPECT_TRUE(spotter.goal().has_value()) << "a lit marker out of view is still the goal";
+  beam.setActive(false);
+  spotter.look(*camera_, {0, 0, 0});
+  EXPECT_FALSE(spotter.goal().has_value());
 }
 
 }  // namespace

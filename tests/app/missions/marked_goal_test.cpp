@@ -108,5 +108,29 @@ TEST_P(MarkedGoalTest, TheBotWalksToTheLitMarkerOnceThePhasesAreCleared) {
 INSTANTIATE_TEST_SUITE_P(ChapterTwo, MarkedGoalTest, ::testing::ValuesIn(kGoals),
                          support::CaseName());
 
+// Level 7's squad waits by the spawn for the player's word; the bot gives it before the fight.
+TEST_F(MarkedGoalTest, TheBotCallsTheSquadToFollowBeforeTheFight) {
+  game::GameVariables::Chapter2LevelNo = 7;
+  run("set-pref SceneNumberChapter2 int 7\nload-scene 6\nframes 2\n");
+  autoplay::ScreenReader screen(host_->scenes());
+  autoplay::BotControls controls;
+  autoplay::LevelPlayer bot(host_->engine(), screen, controls, 1);
+  bot.begin(autoplay::LevelId{2, 7});
+  const auto follows = [this](const char* path) {
+    const engine::GameObject* soldier = host_->scenes().findByPath(path);
+    return soldier != nullptr &&
+           soldier->getComponent<engine::shooter::SoldierState>()->followPlayer;
+  };
+  // The opening, then half a minute of play at most.
+  for (int frame = 0; frame < 40 * GameHost::kFramesPerSecond &&
+                      !(follows("/Level7/Enemies/Diaz") && follows("/Level7/Enemies/Cole"));
+       ++frame) {
+    bot.tick();
+    host_->frame();
+  }
+  EXPECT_TRUE(follows("/Level7/Enemies/Diaz")) << "the bot was " << bot.activity();
+  EXPECT_TRUE(follows("/Level7/Enemies/Cole")) << "the bot was " << bot.activity();
+}
+
 }  // namespace
 }  // namespace app

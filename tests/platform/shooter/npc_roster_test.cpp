@@ -307,6 +307,62 @@ TEST_F(RosterTest, SearchSeesSoldiersWhereTheyAreNow) {
   EXPECT_EQ(caller.lastVisibleTargetPosition, (Vector3{0.5f, a.eyeHeight, 0}));
 }
 
+// The search takes its soldiers a block at a time: on a roster of several blocks and a part
+// block, with equal distances across block edges and soldiers out of the fight among them, it
+// must choose as a plain walk over the list does, before and after the list changes.
+TEST_F(RosterTest, ALongRosterChoosesAsAWalkOverTheListDoes) {
+  std::vector<SoldierState*> listed;
+  for (int i = 0; i < 45; ++i) {
+    const Vector3 at{static_cast<float>(i % 7 - 3), 0, static_cast<float>(i / 7 % 5 - 2)};
+    listed.push_back(&soldier("S" + std::to_string(i), at, 1 + i % 3));
+  }
+  listed[16]->setEnabled(false);
+  listed[20]->gameObject().setActive(false);
+  Destroy(listed[31]->gameObject());
+  frames(1);
+
+  auto walk = [&](const SoldierState& caller, float range) {
+    const SoldierState* best = nullptr;
+    float bestDistance = range * range;
+    for (std::size_t i = 0; i < roster_->size(); ++i) {
+      const SoldierState* other = roster_->at(i);
+      if (other == nullptr || other == &caller ||
+          !NpcRoster::acceptsFaction(caller.factionNum, other->factionNum) ||
+          !other->isActiveAndEnabled()) {
+        continue;
+      }
+      const float distance =
+          (other->transform().position() - caller.transform().position()).sqrMagnitude();
+      if (distance < bestDistance) {
+        bestDistance = distance;
+        best = other;
+      }
+    }
+    return best;
+  };
+  auto searchAll = [&] {
+    for (std::size_t i = 0; i < roster_->size(); ++i) {
+      SoldierState& caller = *roster_->at(i);
+      for (float range : {1.5f, 2.5f, 30.0f}) {
+        caller.TargetAIComponent.reset();
+        roster_->findClosestTarget(caller.gameObject(), caller, caller.transform().position(),
+                                   range, caller.factionNum);
+        EXPECT_EQ(caller.TargetAIComponent.get(), walk(caller, range))
+            << caller.gameObject().name() << " within " << range;
+      }
+    }
+  };
+  SoldierState& late = soldier("Late", {0.5f, 0, 0}, 2);
+  roster_->remove(late);
+  searchAll();
+  // The list changes while nothing moves.
+  roster_->add(late);
+  searchAll();
+  roster_->remove(*listed[3]);
+  roster_->remove(*listed[40]);
+  searchAll();
+}
+
 TEST_F(RosterTest, SoldiersJoinWhenTheyStartAndLeaveWhenDestroyed) {
   SoldierState& a = object("A", {1, 0, 0}).addComponent<SoldierState>();
   SoldierState& b = object("B", {2, 0, 0}).addComponent<SoldierState>();

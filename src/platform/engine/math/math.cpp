@@ -210,6 +210,11 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
   const HalfTurn hx(xDeg * Mathf::Deg2Rad * 0.5f);
   const HalfTurn hy(yDeg * Mathf::Deg2Rad * 0.5f);
   const HalfTurn hz(zDeg * Mathf::Deg2Rad * 0.5f);
+  if (hx.sine == 0.0f && hz.sine == 0.0f) {
+    // A turn about up alone (a soldier's or the player's yaw): the products below with the two
+    // identity turns, worked out; adding 0 gives their +0 where the sine is -0.
+    return {0, hy.sine + 0.0f, 0, hy.cosine};
+  }
   const Quaternion qx{hx.sine, 0, 0, hx.cosine};
   const Quaternion qy{0, hy.sine, 0, hy.cosine};
   const Quaternion qz{0, 0, hz.sine, hz.cosine};

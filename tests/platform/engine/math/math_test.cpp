@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/engine/math/mathf.h"
 #include "platform/engine/math/matrix.h"
@@ -54,6 +57,30 @@ TEST(QuaternionTest, EulerTurnsZThenXThenYInALeftHandedYUpFrame) {
   for (const EulerCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.euler.x << ", " << c.euler.y << ", " << c.euler.z);
     EXPECT_TRUE(near(Quaternion::Euler(c.euler) * c.input, c.output));
+  }
+}
+
+// Euler() takes short cuts for zero angles; they must give the very bits of the turns composed
+// in full, signs of zeros included.
+TEST(QuaternionTest, EulerShortCutsGiveTheBitsOfTheComposedTurns) {
+  auto turn = [](float degrees, int axis) {
+    const float half = degrees * Mathf::Deg2Rad * 0.5f;
+    Quaternion q{0, 0, 0, std::cos(half)};
+    (axis == 0 ? q.x : axis == 1 ? q.y : q.z) = std::sin(half);
+    return q;
+  };
+  auto bits = [](Quaternion q) {
+    return std::array{std::bit_cast<std::uint32_t>(q.x), std::bit_cast<std::uint32_t>(q.y),
+                      std::bit_cast<std::uint32_t>(q.z), std::bit_cast<std::uint32_t>(q.w)};
+  };
+  for (float x : {0.0f, -0.0f, 30.0f}) {
+    for (float y :
+         {0.0f, -0.0f, 1e-30f, -1e-30f, 90.0f, -90.0f, 180.0f, 359.9f, 720.0f, -4000.5f}) {
+      for (float z : {0.0f, -0.0f, -45.0f}) {
+        EXPECT_EQ(bits(Quaternion::Euler(x, y, z)), bits(turn(y, 1) * turn(x, 0) * turn(z, 2)))
+            << x << " " << y << " " << z;
+      }
+    }
   }
 }
 
