@@ -1,6 +1,7 @@
 #include "app/autoplay/level_player.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "campaign/ui_assistant.h"
@@ -56,6 +57,7 @@ constexpr float kPushSeconds = 12;
 constexpr float kLostSeconds = 25;
 constexpr float kHoldRadius = 20;
 constexpr float kHoldPatience = 40;
+constexpr float kChaseProgressSeconds = 12;
 constexpr float kVisionSeconds = 3.5f;
 constexpr float kHeardMemory = 8;
 // A sound this close is the player's company, or in view already.
@@ -104,16 +106,27 @@ LevelPlayer::State LevelPlayer::tick() {
   return state_;
 }
 
+void LevelPlayer::startChase(engine::Vector3 place, float now) {
+  // Seen (or located) again: the chase's progress is measured from here.
+  chaseClosest_ = engine::Vector3::Distance(position_, place);
+  chaseProgressAt_ = now;
+  lastSeen_ = place;
+  lastSeenAt_ = now;
+}
+
 void LevelPlayer::readObjective() {
-  // A goal that starts "Hold" ("Hold the hill...") is held where the player stands when it is
-  // given; any other goal ends the holding.
+  // A goal that starts "Hold" ("Hold the hill...", "HOLD: Keep the bridge...") is held where
+  // the player stands when it is given; any other goal ends the holding.
   const std::optional<std::string> text = screen_.text(kObjective);
   if (!text || *text == objective_) {
     return;
   }
   objective_ = *text;
-  holdAt_ =
-      objective_.starts_with("Hold") ? std::optional<engine::Vector3>(position_) : std::nullopt;
+  const bool hold =
+      objective_.size() >= 4 &&
+      std::equal(objective_.begin(), objective_.begin() + 4, "hold",
+                 [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  holdAt_ = hold ? std::optional<engine::Vector3>(position_) : std::nullopt;
 }
 
 void LevelPlayer::noteStandOff(const engine::shooter::PlayerAvatar& avatar, float now) {
@@ -262,6 +275,7 @@ void LevelPlayer::fight(float now) {
     fullClip_ = 0;
     objective_.clear();
     holdAt_.reset();
+    unreachable_.reset();
     contactAt_ = now;
     visionAt_ = -100;
     hitSince_ = -1;
@@ -331,8 +345,7 @@ void LevelPlayer::fight(float now) {
 void LevelPlayer::fightTarget(const SeenEnemy& enemy, engine::GameObject& player,
                               const engine::Transform& camera, float now) {
   activity_ = "fighting";
-  lastSeen_ = enemy.feet;
-  lastSeenAt_ = now;
+  startChase(enemy.feet, now);
   aim_.track(enemy.body, now);
   const engine::Vector3 at = player.transform().position();
   const bool outOfAmmo = clip_ == 0 && reserve_ == 0;
@@ -546,7 +559,16 @@ void LevelPlayer::roam(engine::GameObject& player, const engine::Transform& came
   };
   if (now - lastSeenAt_ < kSeenMemory && nearHold(lastSeen_)) {
     activity_ = "chasing the last enemy seen";
-    if (!navigator_.goTo(at, lastSeen_, now) || engine::Vector3::Distance(at, lastSeen_) < 2.0f) {
+    const float distance = engine::Vector3::Distance(at, lastSeen_);
+    if (distance < chaseClosest_ - 1.0f) {
+      chaseClosest_ = distance;
+      chaseProgressAt_ = now;
+    }
+    // No nearer for a while: the place is out of reach from here; looked for elsewhere.
+    if (now - chaseProgressAt_ > kChaseProgressSeconds) {
+      unreachable_ = lastSeen_;
+      lastSeenAt_ = -100;
+    } else if (!navigator_.goTo(at, lastSeen_, now) || distance < 2.0f) {
       lastSeenAt_ = -100;
     }
   } else if (heard && engine::Vector3::Distance(at, heard->place) > kNearSound &&
@@ -633,9 +655,9 @@ bool LevelPlayer::searchWithVision(const engine::Transform& camera, float now) {
     activity_ = "looking round with the eagle vision";
     controls_.look({0.6f, AimControl::face(camera, camera.forward()).y});
     if (const engine::Camera* view = engine::Camera::main()) {
-      if (const std::optional<engine::Vector3> found = Perception::locate(*view, position_)) {
-        lastSeen_ = *found;
-        lastSeenAt_ = now;
+      const std::optional<engine::Vector3> found = Perception::locate(*view, position_);
+      if (found && (!unreachable_ || engine::Vector3::Distance(*found, *unreachable_) > 5.0f)) {
+        startChase(*found, now);
       }
     }
     return true;

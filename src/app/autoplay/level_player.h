@@ -58,6 +58,8 @@ class LevelPlayer {
 
  private:
   bool screens(float now);
+  // Heads after an enemy seen (or located) at `place`.
+  void startChase(engine::Vector3 place, float now);
   // Reads the objective line for a place to hold.
   void readObjective();
   // Watches a fight from cover for a stand-off, which calls for a push.
@@ -134,6 +136,11 @@ class LevelPlayer {
   float fallBackPlanAt_ = 0;
   std::string objective_;
   std::optional<engine::Vector3> holdAt_;
+  // The chase's nearest approach so far, and when it last came nearer.
+  float chaseClosest_ = 0;
+  float chaseProgressAt_ = 0;
+  // Where a chase could not get nearer: an enemy located there is not chased again.
+  std::optional<engine::Vector3> unreachable_;
   float grenadeAt_ = -100;
   std::optional<engine::Vector3> cover_;
   // A cover that was shot through, not to be chosen again soon.

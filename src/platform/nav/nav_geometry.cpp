@@ -1,5 +1,6 @@
 #include "platform/nav/nav_geometry.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/nav/nav_hash.h"
@@ -19,6 +20,15 @@ constexpr std::array<Vector3, 8> kBoxCorners = {{{-0.5f, -0.5f, -0.5f},
 constexpr std::array<int, 36> kBoxTriangles = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6,
                                                0, 4, 5, 0, 5, 1, 3, 2, 6, 3, 6, 7,
                                                0, 3, 7, 0, 7, 4, 1, 5, 6, 1, 6, 2};
+
+// Room for `extra` more, growing at least twofold so that many small meshes stay linear.
+template <class T>
+void makeRoom(std::vector<T>& values, std::size_t extra) {
+  const std::size_t needed = values.size() + extra;
+  if (needed > values.capacity()) {
+    values.reserve(std::max(needed, values.capacity() * 2));
+  }
+}
 
 }  // namespace
 
@@ -91,6 +101,10 @@ bool NavGeometry::addMesh(const Matrix4x4& localToWorld, std::span<const Vector3
     return false;
   }
   const int base = static_cast<int>(vertices_.size() / 3);
+  // A terrain brings tens of thousands of vertices: room for them all at once.
+  makeRoom(vertices_, vertices.size() * 3);
+  makeRoom(triangles_, indices.size());
+  makeRoom(areas_, indices.size() / 3);
   for (const Vector3& v : vertices) {
     addVertex(localToWorld.MultiplyPoint(v));
   }

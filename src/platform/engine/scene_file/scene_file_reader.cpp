@@ -605,7 +605,7 @@ bool SceneFileReader::readComponent(const Json& value, const Place& place, Objec
     if (key == "type") {
       continue;
     }
-    context_.setField(className + "." + key);
+    setFieldLabel(className, key);
     if (key == "enabled") {
       if (!FieldCodec<bool>::read(entry.enabled, nlohmann::json(field), context_)) {
         return false;
@@ -755,7 +755,7 @@ bool SceneFileReader::readOverride(const Json& changes, const Place& place, Obje
       return context_.expected("an object of fields", nlohmann::json(fields));
     }
     for (const auto& [key, field] : fields.items()) {
-      context_.setField(className + "." + key);
+      setFieldLabel(className, key);
       if (key == "enabled") {
         if (!FieldCodec<bool>::read(entry->enabled, nlohmann::json(field), context_)) {
           return false;
@@ -778,6 +778,13 @@ bool SceneFileReader::readOverride(const Json& changes, const Place& place, Obje
     }
   }
   return readAdditions(changes, place, target);
+}
+
+void SceneFileReader::setFieldLabel(std::string_view className, std::string_view field) {
+  label_.assign(className);
+  label_ += '.';
+  label_ += field;
+  context_.setField(label_);
 }
 
 bool SceneFileReader::checkKeys(const Json& object,

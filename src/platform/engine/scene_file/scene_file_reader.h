@@ -85,6 +85,8 @@ class SceneFileReader {
   bool readInstanceChanges(const Json& value, const Place& place, const std::string& prefab,
                            ObjectEntry& instance);
   bool readOverride(const Json& changes, const Place& place, ObjectEntry& target, bool isRoot);
+  // Names the field "Class.field" in messages, through one buffer.
+  void setFieldLabel(std::string_view className, std::string_view field);
   bool checkKeys(const Json& object, std::initializer_list<std::string_view> allowed);
   // Reads object[key] with the codec of T, when the key is there.
   template <class T>
@@ -104,6 +106,7 @@ class SceneFileReader {
   // The path of the object being read, for messages: one buffer that grows and shrinks with the
   // nesting, so a deep file costs no copy per level.
   std::string path_;
+  std::string label_;
   int depth_ = 0;
 };
 
