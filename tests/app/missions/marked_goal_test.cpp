@@ -37,10 +37,8 @@ const MarkedGoal kGoals[] = {
     {"OilFieldExtract", 1, 7, "/Level1/Extract", "/OilFieldOutro"},
 };
 
-// The bot, on its own, walks from wherever the fight left it to the marker the level lights:
-// the fight is cleared by code, the walk is the bot's.
-class MarkedGoalTest : public support::GameSceneFixture,
-                       public ::testing::WithParamInterface<MarkedGoal> {
+// Scenes 6 to 8 as the armory's continue button enters them, for the bot to play.
+class ChapterTwoBotTest : public support::GameSceneFixture {
  protected:
   void SetUp() override {
     startHost();
@@ -79,6 +77,11 @@ class MarkedGoalTest : public support::GameSceneFixture,
   }
 };
 
+// The bot, on its own, walks from wherever the fight left it to the marker the level lights:
+// the fight is cleared by code, the walk is the bot's.
+class MarkedGoalTest : public ChapterTwoBotTest,
+                       public ::testing::WithParamInterface<MarkedGoal> {};
+
 TEST_P(MarkedGoalTest, TheBotWalksToTheLitMarkerOnceThePhasesAreCleared) {
   const MarkedGoal& c = GetParam();
   game::GameVariables::Chapter2LevelNo = c.level;
@@ -108,29 +111,49 @@ TEST_P(MarkedGoalTest, TheBotWalksToTheLitMarkerOnceThePhasesAreCleared) {
 INSTANTIATE_TEST_SUITE_P(ChapterTwo, MarkedGoalTest, ::testing::ValuesIn(kGoals),
                          support::CaseName());
 
-// Level 7's squad waits by the spawn for the player's word; the bot gives it before the fight.
-TEST_F(MarkedGoalTest, TheBotCallsTheSquadToFollowBeforeTheFight) {
-  game::GameVariables::Chapter2LevelNo = 7;
-  run("set-pref SceneNumberChapter2 int 7\nload-scene 6\nframes 2\n");
+// A level whose squad waits by the spawn for the player's word.
+struct Squad {
+  const char* name;
+  int level;
+  int scene;
+  const char* first;
+  const char* second;
+};
+
+const Squad kSquads[] = {
+    {"CanyonTownLevel6", 6, 8, "/Levels/L6/Enemies/Sergeant", "/Levels/L6/Enemies/Gunner"},
+    {"DesertBaseLevel7", 7, 6, "/Level7/Enemies/Diaz", "/Level7/Enemies/Cole"},
+};
+
+class SquadTest : public ChapterTwoBotTest, public ::testing::WithParamInterface<Squad> {};
+
+// The bot gives the squad its word before the fight.
+TEST_P(SquadTest, TheBotCallsTheSquadToFollowBeforeTheFight) {
+  const Squad& c = GetParam();
+  game::GameVariables::Chapter2LevelNo = c.level;
+  run("set-pref SceneNumberChapter2 int " + std::to_string(c.level) + "\nload-scene " +
+      std::to_string(c.scene) + "\nframes 2\n");
   autoplay::ScreenReader screen(host_->scenes());
   autoplay::BotControls controls;
   autoplay::LevelPlayer bot(host_->engine(), screen, controls, 1);
-  bot.begin(autoplay::LevelId{2, 7});
+  bot.begin(autoplay::LevelId{2, c.level});
   const auto follows = [this](const char* path) {
     const engine::GameObject* soldier = host_->scenes().findByPath(path);
     return soldier != nullptr &&
            soldier->getComponent<engine::shooter::SoldierState>()->followPlayer;
   };
   // The opening, then half a minute of play at most.
-  for (int frame = 0; frame < 40 * GameHost::kFramesPerSecond &&
-                      !(follows("/Level7/Enemies/Diaz") && follows("/Level7/Enemies/Cole"));
+  for (int frame = 0;
+       frame < 40 * GameHost::kFramesPerSecond && !(follows(c.first) && follows(c.second));
        ++frame) {
     bot.tick();
     host_->frame();
   }
-  EXPECT_TRUE(follows("/Level7/Enemies/Diaz")) << "the bot was " << bot.activity();
-  EXPECT_TRUE(follows("/Level7/Enemies/Cole")) << "the bot was " << bot.activity();
+  EXPECT_TRUE(follows(c.first)) << "the bot was " << bot.activity();
+  EXPECT_TRUE(follows(c.second)) << "the bot was " << bot.activity();
 }
+
+INSTANTIATE_TEST_SUITE_P(ChapterTwo, SquadTest, ::testing::ValuesIn(kSquads), support::CaseName());
 
 }  // namespace
 }  // namespace app
