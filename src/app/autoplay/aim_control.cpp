@@ -82,7 +82,11 @@ engine::Vector2 AimControl::steer(const engine::Transform& camera, engine::Vecto
 
 engine::Vector2 AimControl::face(const engine::Transform& camera, engine::Vector3 direction,
                                  float pitchDegrees) {
-  const engine::Vector3 forward = camera.forward();
+  return face(camera.forward(), direction, pitchDegrees);
+}
+
+engine::Vector2 AimControl::face(engine::Vector3 forward, engine::Vector3 direction,
+                                 float pitchDegrees) {
   return stick(wrap(heading(direction) - heading(forward)) * 0.5f,
                (pitchDegrees - elevation(forward)) * 0.5f);
 }

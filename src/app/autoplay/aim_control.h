@@ -28,6 +28,9 @@ class AimControl {
   // The look stick that turns the view to face `direction` level with the horizon.
   static engine::Vector2 face(const engine::Transform& camera, engine::Vector3 direction,
                               float pitchDegrees = -4.0f);
+  // The same for a line of sight other than the camera's, pointing along `forward`.
+  static engine::Vector2 face(engine::Vector3 forward, engine::Vector3 direction,
+                              float pitchDegrees);
 
   static constexpr float kReactionMin = 0.22f;
   static constexpr float kReactionMax = 0.45f;

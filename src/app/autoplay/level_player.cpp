@@ -625,13 +625,16 @@ bool LevelPlayer::callSquad(engine::GameObject& player, const engine::Transform&
   activity_ = "calling the squad";
   const float distance =
       engine::Vector3{at.x - friendly->feet.x, 0, at.z - friendly->feet.z}.magnitude();
-  // The use button reaches along the player's own line of sight, from his eyes: turn that onto
-  // the friend's chest.
+  // The use button reaches along the player's own line of sight, from his eyes, not along the
+  // camera's, which sits off his shoulder: turn that line onto the friend's chest.
   const engine::shooter::PlayerAvatar* avatar = engine::shooter::PlayerAvatar::active();
   const engine::Vector3 toChest = (friendly->chest - avatar->eyePosition()).normalized();
   aim_.track(nullptr, now);
-  controls_.look(AimControl::face(camera, toChest, std::asin(toChest.y) * kRadToDeg));
+  controls_.look(
+      AimControl::face(avatar->viewForward(), toChest, std::asin(toChest.y) * kRadToDeg));
   const bool settled = engine::Vector3::Dot(avatar->viewForward(), toChest) > 0.996f;
+  // Standing still, the camera orbits on its own; the sights keep the line of sight on it.
+  controls_.hold(Button::Aim, distance <= kUseReach);
   if (distance > kUseReach) {
     navigator_.goTo(at, friendly->feet, now);
     walk(navigator_.step(at, now), player, camera, false);

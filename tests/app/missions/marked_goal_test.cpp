@@ -123,6 +123,7 @@ struct Squad {
 const Squad kSquads[] = {
     {"CanyonTownLevel6", 6, 8, "/Levels/L6/Enemies/Sergeant", "/Levels/L6/Enemies/Gunner"},
     {"DesertBaseLevel7", 7, 6, "/Level7/Enemies/Diaz", "/Level7/Enemies/Cole"},
+    {"DesertBaseLevel8", 8, 6, "/Level8/Enemies/Diaz", "/Level8/Enemies/Cole"},
 };
 
 class SquadTest : public ChapterTwoBotTest, public ::testing::WithParamInterface<Squad> {};
