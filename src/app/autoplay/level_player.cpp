@@ -420,20 +420,26 @@ void LevelPlayer::shoot(const SeenEnemy& enemy, const engine::Transform& camera,
   }
 }
 
+void LevelPlayer::refreshCover(const engine::Vector3& at, engine::GameObject& root, float now) {
+  // Twice a second: keep the cover while it still hides us, else find another and go there.
+  if (now <= coverCheckAt_) {
+    return;
+  }
+  coverCheckAt_ = now + 0.5f;
+  if (!cover_ || !CoverFinder::hidden(*cover_, perception_.eyes(), root)) {
+    cover_ =
+        covers_.find(at, perception_.eyes(), nearestThreat(), failedCover_, root, kCoverRadius);
+    if (cover_) {
+      navigator_.goTo(at, *cover_, now);
+    }
+  }
+}
+
 bool LevelPlayer::fightFromCover(engine::GameObject& player, const engine::Transform& camera,
                                  float now) {
   const engine::Vector3 at = player.transform().position();
   engine::GameObject& root = rootOf(player);
-  if (now > coverCheckAt_) {
-    coverCheckAt_ = now + 0.5f;
-    if (!cover_ || !CoverFinder::hidden(*cover_, perception_.eyes(), root)) {
-      cover_ =
-          covers_.find(at, perception_.eyes(), nearestThreat(), failedCover_, root, kCoverRadius);
-      if (cover_) {
-        navigator_.goTo(at, *cover_, now);
-      }
-    }
-  }
+  refreshCover(at, root, now);
   if (!cover_) {
     return false;
   }
@@ -470,16 +476,7 @@ void LevelPlayer::takeCover(const SeenEnemy& enemy, engine::GameObject& player,
   controls_.hold(Button::Aim, false);
   const engine::Vector3 at = player.transform().position();
   engine::GameObject& root = rootOf(player);
-  if (now > coverCheckAt_) {
-    coverCheckAt_ = now + 0.5f;
-    if (!cover_ || !CoverFinder::hidden(*cover_, perception_.eyes(), root)) {
-      cover_ =
-          covers_.find(at, perception_.eyes(), nearestThreat(), failedCover_, root, kCoverRadius);
-      if (cover_) {
-        navigator_.goTo(at, *cover_, now);
-      }
-    }
-  }
+  refreshCover(at, root, now);
   if (!cover_) {
     const engine::Vector3 away = engine::Vector3{at.x - enemy.feet.x, 0, at.z - enemy.feet.z};
     if (!navigator_.hasGoal() || navigator_.blocked()) {

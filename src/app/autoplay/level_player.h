@@ -77,6 +77,7 @@ class LevelPlayer {
   bool fightFromCover(engine::GameObject& player, const engine::Transform& camera, float now);
   // The cover reached does not hide the player from the shots: forgets it, and says so.
   bool coverFailed(float now);
+  void refreshCover(const engine::Vector3& at, engine::GameObject& root, float now);
   void takeCover(const SeenEnemy& enemy, engine::GameObject& player,
                  const engine::Transform& camera, float now);
   void answerDamage(const engine::shooter::PlayerAvatar& avatar, engine::GameObject& player,
