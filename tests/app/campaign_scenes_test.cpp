@@ -46,15 +46,7 @@ std::string levelPath(int chapter, int level) {
 // The game's own scenes, run headless from a fresh store in a private save and cache folder.
 class CampaignScenesTest : public support::GameSceneFixture {
  protected:
-  void SetUp() override {
-    // A new run: nothing chosen yet and no persistent players made.
-    GameVariables::Chapter1LevelNo = 0;
-    GameVariables::Chapter2LevelNo = 0;
-    GameVariables::HomeCheck = false;
-    GameVariables::OnceCreateMusic = false;
-    GameVariables::OnceCreateSound = false;
-    startHost();
-  }
+  void SetUp() override { startHost(); }
 
   // The chapter screen with the given store, once its tiles have been revealed.
   void openChapterScreen(const std::string& prefs) { run(prefs + "\nload-scene 2\nseconds 0.5\n"); }

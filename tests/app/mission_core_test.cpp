@@ -25,6 +25,7 @@
 #include "platform/shooter/weapon_rack.h"
 #include "platform/shooter/weapon_unit.h"
 #include "state/game_variables.h"
+#include "support/campaign_state.h"
 #include "support/temp_dir.h"
 
 namespace app {
@@ -51,6 +52,7 @@ class MissionCoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("XDG_CACHE_HOME", cache_.path().c_str(), 1);
+    support::resetCampaignState();
     const fs::path source(COMMANDO_SOURCE_DIR);
     const fs::path fixture = source / "tests/app/fixtures/mission_core_data";
     for (const auto& entry : fs::directory_iterator(source / "data")) {
@@ -91,12 +93,7 @@ class MissionCoreTest : public ::testing::Test {
   }
   void TearDown() override {
     host_.reset();
-    game::GameVariables::Chapter1LevelNo = 0;
-    game::GameVariables::Chapter2LevelNo = 0;
-    game::PlayerStats::showComplitionDialouge = false;
-    game::PlayerStats::playerIsDead = false;
-    game::EnemeyCounter::enemykilled = 0;
-    game::EnemeyCounter::enemyCount = 0;
+    support::resetCampaignState();
     unsetenv("XDG_CACHE_HOME");
   }
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "support/game_scene_fixture.h"
 #include "app/script_runner.h"
 #include "platform/kits/app_services.h"
 #include "platform/kits/kit_settings.h"
 #include "platform/kits/url_opener.h"
+#include "support/game_scene_fixture.h"
 
 namespace app {
 namespace {

@@ -11,18 +11,23 @@
 #include "app/game_host.h"
 #include "app/script_runner.h"
 #include "platform/engine/log.h"
+#include "support/campaign_state.h"
 #include "support/temp_dir.h"
 
 namespace support {
 
 // The game on its shipped data folder, run headless in a private save and cache folder, with a
 // script runner. Each startHost() is a new run on the same save folder, as launching the game
-// again is.
+// again is; the campaign's process-wide values start and end each test at a launch's values.
 class GameSceneFixture : public ::testing::Test {
  protected:
-  GameSceneFixture() { setenv("XDG_CACHE_HOME", cache_.path().c_str(), 1); }
+  GameSceneFixture() {
+    setenv("XDG_CACHE_HOME", cache_.path().c_str(), 1);
+    resetCampaignState();
+  }
   ~GameSceneFixture() override {
     host_.reset();
+    resetCampaignState();
     unsetenv("XDG_CACHE_HOME");
   }
 

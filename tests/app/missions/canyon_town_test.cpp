@@ -64,15 +64,6 @@ class CanyonTownTest : public support::GameSceneFixture {
     run("frames 2\nset-pref ChapterNumber int 2\nset-pref Level1Check int 1\n"
         "set-pref Coins int 500\n");
   }
-  void TearDown() override {
-    host_.reset();
-    game::GameVariables::Chapter2LevelNo = 0;
-    game::PlayerStats::showComplitionDialouge = false;
-    game::PlayerStats::playerIsDead = false;
-    game::EnemeyCounter::enemykilled = 0;
-    game::EnemeyCounter::enemyCount = 0;
-  }
-
   // Enters the scene for the level with its gun chosen, as the armory's continue button does.
   void enter(const CanyonLevel& level) {
     game::GameVariables::Chapter2LevelNo = level.level;

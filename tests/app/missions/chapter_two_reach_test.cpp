@@ -118,15 +118,6 @@ class ChapterTwoReachTest : public support::GameSceneFixture,
     startHost();
     run("frames 2\nset-pref ChapterNumber int 2\nset-pref Level1Check int 1\n");
   }
-  void TearDown() override {
-    host_.reset();
-    game::GameVariables::Chapter2LevelNo = 0;
-    game::PlayerStats::showComplitionDialouge = false;
-    game::PlayerStats::playerIsDead = false;
-    game::EnemeyCounter::enemykilled = 0;
-    game::EnemeyCounter::enemyCount = 0;
-  }
-
   engine::GameObject* find(const std::string& path) { return host_->scenes().findByPath(path); }
 
   void enter(const ReachCase& c) {

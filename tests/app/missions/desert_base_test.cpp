@@ -78,14 +78,6 @@ class DesertBaseTest : public support::GameSceneFixture {
     run("frames 2\nset-pref ChapterNumber int 2\nset-pref Level1Check int 1\n"
         "set-pref Coins int 500\n");
   }
-  void TearDown() override {
-    GameVariables::Chapter2LevelNo = 0;
-    game::PlayerStats::showComplitionDialouge = false;
-    game::PlayerStats::playerIsDead = false;
-    game::EnemeyCounter::enemykilled = 0;
-    game::EnemeyCounter::enemyCount = 0;
-  }
-
   void enter(int level, int gun) {
     GameVariables::Chapter2LevelNo = level;
     ASSERT_NE(game::FileHandling::THIS, nullptr);

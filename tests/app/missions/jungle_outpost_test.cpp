@@ -70,31 +70,13 @@ std::string gunSprite(int gun) {
 class JungleOutpostTest : public support::GameSceneFixture {
  public:
   void SetUp() override {
-    resetRun();
     startHost();
     // The first start of the game: its stored values and the weapon catalogue.
     run("frames 2\nset-pref ChapterNumber int 1\nset-pref Level1Check int 1\n"
         "set-pref Coins int 500\nset-pref PistolPurchase int 1\nset-pref MP5Purchase int 1\n");
     ASSERT_NE(game::FileHandling::THIS, nullptr);
   }
-  void TearDown() override {
-    host_.reset();
-    resetRun();
-  }
   using support::GameSceneFixture::run;
-
-  static void resetRun() {
-    GameVariables::Chapter1LevelNo = 0;
-    GameVariables::Chapter2LevelNo = 0;
-    GameVariables::HomeCheck = false;
-    PlayerStats::EnemeyCount = 0;
-    PlayerStats::GunAmmoUsed = 0;
-    PlayerStats::headShots = 0;
-    PlayerStats::playerIsDead = false;
-    PlayerStats::showComplitionDialouge = false;
-    EnemeyCounter::enemykilled = 0;
-    EnemeyCounter::enemyCount = 0;
-  }
 
   // The mission for chapter 1 `level` with `gun` chosen in the armory.
   void enter(int level, int gun) {

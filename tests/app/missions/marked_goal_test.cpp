@@ -44,15 +44,6 @@ class ChapterTwoBotTest : public support::GameSceneFixture {
     startHost();
     run("frames 2\nset-pref ChapterNumber int 2\nset-pref Level1Check int 1\n");
   }
-  void TearDown() override {
-    host_.reset();
-    game::GameVariables::Chapter2LevelNo = 0;
-    game::PlayerStats::showComplitionDialouge = false;
-    game::PlayerStats::playerIsDead = false;
-    game::EnemeyCounter::enemykilled = 0;
-    game::EnemeyCounter::enemyCount = 0;
-  }
-
   bool active(const std::string& path) {
     const engine::GameObject* object = host_->scenes().findByPath(path);
     return object != nullptr && object->activeInHierarchy();

@@ -92,15 +92,6 @@ int factionOf(const NpcVitals& vitals) {
 class RiverCampAndOilFieldTest : public support::GameSceneFixture {
  protected:
   void SetUp() override { startHost(); }
-  void TearDown() override {
-    GameVariables::Chapter1LevelNo = 0;
-    GameVariables::Chapter2LevelNo = 0;
-    game::PlayerStats::showComplitionDialouge = false;
-    game::PlayerStats::playerIsDead = false;
-    game::EnemeyCounter::enemykilled = 0;
-    game::EnemeyCounter::enemyCount = 0;
-  }
-
   // `progress` is the stored count of the chapter's completed levels.
   void enter(const MissionLevel& level, int progress) {
     (level.chapter == 1 ? GameVariables::Chapter1LevelNo : GameVariables::Chapter2LevelNo) =
