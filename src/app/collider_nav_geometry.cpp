@@ -14,7 +14,7 @@
 namespace app {
 namespace {
 
-using Waters = std::vector<const engine::terrain::Water*>;
+using Waters = std::vector<engine::terrain::Water::Probe>;
 
 // What one walk of the scene finds, in hierarchy order.
 struct Found {
@@ -35,7 +35,7 @@ void find(const engine::GameObject& object, Found& found) {
     const engine::Component& c = *component;
     if (const auto* water = engine::exactCast<engine::terrain::Water>(c)) {
       if (water->isActiveAndEnabled()) {
-        found.waters.push_back(water);
+        found.waters.emplace_back(*water);
       }
       continue;
     }
@@ -62,22 +62,26 @@ void addTerrain(const engine::terrain::TerrainGrid& grid, const engine::Matrix4x
     geometry.addMesh(toWorld, grid.positions(), grid.indices(), layer);
     return;
   }
-  auto deep = [&](int index) {
-    const engine::Vector3 p =
-        toWorld.MultiplyPoint(grid.positions()[static_cast<std::size_t>(index)]);
-    for (const engine::terrain::Water* water : waters) {
-      if (water->tooDeep(p)) {
-        return true;
+  // Each vertex is looked at once, not once for each of the six triangles it is a corner of.
+  const std::vector<engine::Vector3>& positions = grid.positions();
+  std::vector<bool> deep(positions.size());
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    const engine::Vector3 p = toWorld.MultiplyPoint(positions[i]);
+    for (const engine::terrain::Water::Probe& water : waters) {
+      if (water.tooDeep(p)) {
+        deep[i] = true;
+        break;
       }
     }
-    return false;
-  };
+  }
+  auto under = [&](int index) { return deep[static_cast<std::size_t>(index)]; };
+  const std::vector<int>& indices = grid.indices();
   std::vector<int> dry;
   std::vector<int> drowned;
-  const std::vector<int>& indices = grid.indices();
+  dry.reserve(indices.size());
   for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
     std::vector<int>& to =
-        deep(indices[t]) && deep(indices[t + 1]) && deep(indices[t + 2]) ? drowned : dry;
+        under(indices[t]) && under(indices[t + 1]) && under(indices[t + 2]) ? drowned : dry;
     to.insert(to.end(), {indices[t], indices[t + 1], indices[t + 2]});
   }
   geometry.addMesh(toWorld, grid.positions(), dry, layer);
