@@ -1,8 +1,9 @@
 // Mission-sized places. (1) The navigation mesh of a 300 x 300 m terrain with 200 props, built at
 // several cell sizes, and the whole load of that scene through the engine with a cold and a warm
 // navigation cache. (2) For each mission scene (4 to 8) in the data folder: its load through the
-// engine, with a cold and a warm navigation cache and prefab expansions, beside the parse of its
-// JSON text alone. (3) Headless frames in a mission with its soldiers engaged: median and worst
+// engine, with a cold and a warm navigation cache, and with nothing, its prefab expansions or its
+// whole document kept from the last load, beside the parse of its JSON text alone and the read of
+// its files alone. (3) Headless frames in a mission with its soldiers engaged: median and worst
 // frame, heap allocations per frame after warm-up.
 
 #include <benchmark/benchmark.h>
@@ -26,6 +27,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/scene_file/json_scene_source.h"
 #include "platform/nav/nav_geometry.h"
 #include "platform/nav/nav_mesh.h"
 #include "platform/nav/nav_system.h"
@@ -278,27 +280,43 @@ std::size_t objectCount(const engine::GameObject& object) {
   return count;
 }
 
-// Args: the scene's build index; 0 for an empty navigation cache each time, 1 for a warm one; 0
-// for reading every prefab file each time, 1 for the prefab expansions kept from the last load.
-// The load through the engine: the scene's file read and parsed, prefabs expanded, objects built
-// and woken, the navigation mesh built or read; the first frame of the scene is in it.
+// What a load finds kept from the last one (the "kept" arg).
+enum Kept {
+  // Nothing: every file is read and parsed, as at the first load after a launch.
+  kNothing = 0,
+  // The prefab expansions: the scene's own file is read and its prefab instances copied, as at
+  // the first load of a scene whose prefabs another scene has used.
+  kPrefabs = 1,
+  // The scene's document too: its files are only compared, as at a restart or the next level in
+  // the same place.
+  kScene = 2,
+};
+
+// Args: the scene's build index; 0 for an empty navigation cache each time, 1 for a warm one;
+// what is kept from the last load (Kept). The load through the engine: the scene's file read and
+// parsed (or its kept document taken), prefabs expanded, objects built and woken, the navigation
+// mesh built or read; the first frame of the scene is in it.
 void BM_MissionLoad(benchmark::State& state) {
   Game game;
   const int index = static_cast<int>(state.range(0));
   const bool warm = state.range(1) == 1;
-  const bool keptPrefabs = state.range(2) == 1;
+  const auto kept = static_cast<Kept>(state.range(2));
   if (!game.load(index)) {
     state.SkipWithError("the scene did not load");
     return;
   }
+  engine::JsonSceneSource& source = game.host().sceneSource();
   for (auto _ : state) {
-    if (!warm || !keptPrefabs) {
+    if (!warm || kept != kScene) {
       state.PauseTiming();
       if (!warm) {
         game.clearCache();
       }
-      if (!keptPrefabs) {
-        game.host().sceneSource().forgetPrefabExpansions();
+      if (kept != kScene) {
+        source.forgetScenes();
+      }
+      if (kept == kNothing) {
+        source.forgetPrefabExpansions();
       }
       state.ResumeTiming();
     }
@@ -316,8 +334,42 @@ void BM_MissionLoad(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(objects);
 }
 BENCHMARK(BM_MissionLoad)
-    ->ArgNames({"scene", "warm", "prefabs"})
-    ->ArgsProduct({benchmark::CreateDenseRange(kFirstMission, kLastMission, 1), {0, 1}, {0, 1}})
+    ->ArgNames({"scene", "warm", "kept"})
+    ->ArgsProduct({benchmark::CreateDenseRange(kFirstMission, kLastMission, 1),
+                   {0, 1},
+                   {kNothing, kPrefabs, kScene}})
+    ->Unit(benchmark::kMillisecond);
+
+// Args: the scene's build index; what is kept from the last read (Kept). The read alone, as the
+// worker thread of an asynchronous load does it: the scene's files read and parsed, or compared
+// with those of its kept document.
+void BM_MissionPrepare(benchmark::State& state) {
+  Game game;
+  const int index = static_cast<int>(state.range(0));
+  const auto kept = static_cast<Kept>(state.range(1));
+  engine::JsonSceneSource& source = game.host().sceneSource();
+  std::string error;
+  if (!source.prepare(index, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    if (kept != kScene) {
+      state.PauseTiming();
+      source.forgetScenes();
+      if (kept == kNothing) {
+        source.forgetPrefabExpansions();
+      }
+      state.ResumeTiming();
+    }
+    std::unique_ptr<engine::PreparedScene> prepared = source.prepare(index, error);
+    benchmark::DoNotOptimize(prepared.get());
+  }
+}
+BENCHMARK(BM_MissionPrepare)
+    ->ArgNames({"scene", "kept"})
+    ->ArgsProduct({benchmark::CreateDenseRange(kFirstMission, kLastMission, 1),
+                   {kNothing, kPrefabs, kScene}})
     ->Unit(benchmark::kMillisecond);
 
 // The levels each mission scene serves (chapter, level), as the level screen starts them.

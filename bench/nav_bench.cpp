@@ -1,5 +1,7 @@
 // Navigation on a 200 x 200 m mission-sized yard with box obstacles: the cost our agent layer adds
 // to DetourCrowd, frame times when a whole crowd is given new destinations, and the mesh build.
+// Then the navigation part of loading each shipped mission scene: its geometry gathered, hashed
+// and its mesh read from a warm cache.
 
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
@@ -14,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "app/game_host.h"
+#include "app/host_options.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -23,6 +27,7 @@
 #include "platform/nav/nav_mesh_agent.h"
 #include "platform/nav/nav_mesh_source.h"
 #include "platform/nav/nav_system.h"
+#include "support/bench_data.h"
 #include "support/bench_tools.h"
 
 namespace engine {
@@ -263,6 +268,41 @@ void BM_MeshBuild(benchmark::State& state) {
       same ? "all the same" : "DIFFER");
 }
 BENCHMARK(BM_MeshBuild)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Arg: a mission scene's build index. The scene is loaded once through the headless game (its
+// mesh built and cached); then what each later load of it does for navigation is timed alone:
+// NavSystem::rebuild, which gathers the scene's geometry, works out its cache key, reads the
+// cached mesh and places the agents.
+void BM_MissionNavigationOnLoad(benchmark::State& state) {
+  const bench::TempFolder cache("nav-cache");
+  const bench::TempFolder save("nav-save");
+  const bench::BenchData data(std::filesystem::path(COMMANDO_SOURCE_DIR) / "data");
+  setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+  app::HostOptions options;
+  options.dataDir = data.path();
+  options.saveDir = save.path();
+  app::GameHost host(options);
+  Log::setEcho(false);
+  const auto index = static_cast<int>(state.range(0));
+  host.scenes().loadScene(index);
+  host.frame();
+  NavSystem* nav = NavSystem::current();
+  if (host.scenes().activeBuildIndex() != index || nav == nullptr || nav->mesh() == nullptr) {
+    state.SkipWithError("the mission did not load with a navigation mesh");
+    return;
+  }
+  for (auto _ : state) {
+    nav->rebuild();
+  }
+  if (nav->meshOrigin() != NavMeshOrigin::Cache) {
+    state.SkipWithError("the navigation mesh did not come from the cache");
+  }
+  state.counters["polygons"] = nav->mesh()->polygonCount();
+}
+BENCHMARK(BM_MissionNavigationOnLoad)
+    ->ArgName("scene")
+    ->DenseRange(4, 8)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/engine/component_cast.h"
 #include "platform/engine/game_object.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
@@ -13,20 +14,44 @@
 namespace app {
 namespace {
 
-using Waters = std::vector<const engine::terrain::Water*>;
+using Waters = std::vector<engine::terrain::Water::Probe>;
 
-void findWaters(const engine::GameObject& object, Waters& waters) {
+// What one walk of the scene finds, in hierarchy order.
+struct Found {
+  std::vector<const engine::physics::Collider*> colliders;
+  Waters waters;
+};
+
+bool solidStatic(const engine::physics::Collider& collider) {
+  return collider.isActiveAndEnabled() && !collider.isTrigger() &&
+         collider.attachedRigidbody() == nullptr;
+}
+
+void find(const engine::GameObject& object, Found& found) {
   if (!object.activeInHierarchy()) {
     return;
   }
   for (const auto& component : object.components()) {
-    auto* water = dynamic_cast<const engine::terrain::Water*>(component.get());
-    if (water != nullptr && water->isActiveAndEnabled()) {
-      waters.push_back(water);
+    const engine::Component& c = *component;
+    if (const auto* water = engine::exactCast<engine::terrain::Water>(c)) {
+      if (water->isActiveAndEnabled()) {
+        found.waters.emplace_back(*water);
+      }
+      continue;
+    }
+    const engine::physics::Collider* collider = engine::exactCast<engine::physics::BoxCollider>(c);
+    if (collider == nullptr) {
+      collider = engine::exactCast<engine::physics::MeshCollider>(c);
+    }
+    if (collider == nullptr) {
+      collider = engine::exactCast<engine::terrain::TerrainCollider>(c);
+    }
+    if (collider != nullptr && solidStatic(*collider)) {
+      found.colliders.push_back(collider);
     }
   }
   for (const auto& child : object.children()) {
-    findWaters(*child, waters);
+    find(*child, found);
   }
 }
 
@@ -37,22 +62,26 @@ void addTerrain(const engine::terrain::TerrainGrid& grid, const engine::Matrix4x
     geometry.addMesh(toWorld, grid.positions(), grid.indices(), layer);
     return;
   }
-  auto deep = [&](int index) {
-    const engine::Vector3 p =
-        toWorld.MultiplyPoint(grid.positions()[static_cast<std::size_t>(index)]);
-    for (const engine::terrain::Water* water : waters) {
-      if (water->tooDeep(p)) {
-        return true;
+  // Each vertex is looked at once, not once for each of the six triangles it is a corner of.
+  const std::vector<engine::Vector3>& positions = grid.positions();
+  std::vector<bool> deep(positions.size());
+  for (std::size_t i = 0; i < positions.size(); ++i) {
+    const engine::Vector3 p = toWorld.MultiplyPoint(positions[i]);
+    for (const engine::terrain::Water::Probe& water : waters) {
+      if (water.tooDeep(p)) {
+        deep[i] = true;
+        break;
       }
     }
-    return false;
-  };
+  }
+  auto under = [&](int index) { return deep[static_cast<std::size_t>(index)]; };
+  const std::vector<int>& indices = grid.indices();
   std::vector<int> dry;
   std::vector<int> drowned;
-  const std::vector<int>& indices = grid.indices();
+  dry.reserve(indices.size());
   for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
     std::vector<int>& to =
-        deep(indices[t]) && deep(indices[t + 1]) && deep(indices[t + 2]) ? drowned : dry;
+        under(indices[t]) && under(indices[t + 1]) && under(indices[t + 2]) ? drowned : dry;
     to.insert(to.end(), {indices[t], indices[t + 1], indices[t + 2]});
   }
   geometry.addMesh(toWorld, grid.positions(), dry, layer);
@@ -61,59 +90,52 @@ void addTerrain(const engine::terrain::TerrainGrid& grid, const engine::Matrix4x
   }
 }
 
-void collect(const engine::GameObject& object, const Waters& waters,
+void addMesh(const engine::physics::MeshCollider& mesh, const engine::Matrix4x4& toWorld, int layer,
              engine::NavGeometry& geometry) {
-  if (!object.activeInHierarchy()) {
-    return;
-  }
-  for (const auto& component : object.components()) {
-    auto* collider = dynamic_cast<engine::physics::Collider*>(component.get());
-    if (collider == nullptr || !collider->isActiveAndEnabled() || collider->isTrigger() ||
-        collider->attachedRigidbody() != nullptr) {
-      continue;
+  switch (mesh.mesh()) {
+    case engine::physics::PrimitiveMesh::Plane:
+      geometry.addPlane(toWorld, mesh.center(), {10.0f, 10.0f}, layer);
+      break;
+    case engine::physics::PrimitiveMesh::Cube:
+      geometry.addBox(toWorld, mesh.center(), engine::Vector3::one(), layer);
+      break;
+    case engine::physics::PrimitiveMesh::Quad: {
+      const engine::Vector3 c = mesh.center();
+      const std::array<engine::Vector3, 4> corners{
+          c + engine::Vector3{-0.5f, -0.5f, 0}, c + engine::Vector3{0.5f, -0.5f, 0},
+          c + engine::Vector3{0.5f, 0.5f, 0}, c + engine::Vector3{-0.5f, 0.5f, 0}};
+      const std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
+      geometry.addMesh(toWorld, corners, indices, layer);
+      break;
     }
-    const engine::Matrix4x4 toWorld = object.transform().localToWorldMatrix();
-    const int layer = object.layer();
-    if (auto* box = dynamic_cast<engine::physics::BoxCollider*>(collider)) {
-      geometry.addBox(toWorld, box->center(), box->size(), layer);
-    } else if (auto* mesh = dynamic_cast<engine::physics::MeshCollider*>(collider)) {
-      switch (mesh->mesh()) {
-        case engine::physics::PrimitiveMesh::Plane:
-          geometry.addPlane(toWorld, mesh->center(), {10.0f, 10.0f}, layer);
-          break;
-        case engine::physics::PrimitiveMesh::Cube:
-          geometry.addBox(toWorld, mesh->center(), engine::Vector3::one(), layer);
-          break;
-        case engine::physics::PrimitiveMesh::Quad: {
-          const engine::Vector3 c = mesh->center();
-          const std::array<engine::Vector3, 4> corners{
-              c + engine::Vector3{-0.5f, -0.5f, 0}, c + engine::Vector3{0.5f, -0.5f, 0},
-              c + engine::Vector3{0.5f, 0.5f, 0}, c + engine::Vector3{-0.5f, 0.5f, 0}};
-          const std::array<int, 6> indices{0, 1, 2, 0, 2, 3};
-          geometry.addMesh(toWorld, corners, indices, layer);
-          break;
-        }
-      }
-    } else if (auto* ground = dynamic_cast<engine::terrain::TerrainCollider*>(collider)) {
-      if (engine::terrain::Terrain* terrain = ground->terrain()) {
-        addTerrain(terrain->grid(), toWorld, layer, waters, geometry);
-      }
-    }
-  }
-  for (const auto& child : object.children()) {
-    collect(*child, waters, geometry);
   }
 }
 
 }  // namespace
 
 void collectColliderGeometry(const engine::Scene& scene, engine::NavGeometry& geometry) {
-  Waters waters;
+  Found found;
   for (const auto& root : scene.roots()) {
-    findWaters(*root, waters);
+    find(*root, found);
   }
-  for (const auto& root : scene.roots()) {
-    collect(*root, waters, geometry);
+  for (const engine::physics::Collider* collider : found.colliders) {
+    const engine::GameObject& object = collider->gameObject();
+    const int layer = object.layer();
+    // Geometry on a layer the mesh leaves out is dropped anyway; its matrix is not needed.
+    if (!geometry.acceptsLayer(layer)) {
+      continue;
+    }
+    const engine::Matrix4x4 toWorld = object.transform().localToWorldMatrix();
+    if (const auto* box = engine::exactCast<engine::physics::BoxCollider>(*collider)) {
+      geometry.addBox(toWorld, box->center(), box->size(), layer);
+    } else if (const auto* mesh = engine::exactCast<engine::physics::MeshCollider>(*collider)) {
+      addMesh(*mesh, toWorld, layer, geometry);
+    } else if (const auto* ground =
+                   engine::exactCast<engine::terrain::TerrainCollider>(*collider)) {
+      if (engine::terrain::Terrain* terrain = ground->terrain()) {
+        addTerrain(terrain->grid(), toWorld, layer, found.waters, geometry);
+      }
+    }
   }
 }
 

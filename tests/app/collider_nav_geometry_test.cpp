@@ -11,7 +11,13 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
+#include "platform/nav/nav_mesh_cache.h"
 #include "platform/nav/nav_system.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
 #include "platform/terrain/terrain.h"
 #include "platform/terrain/terrain_collider.h"
 #include "platform/terrain/water.h"
@@ -130,6 +136,116 @@ TEST_P(RiverNavigationTest, SoldiersCrossDeepWaterOnlyAtAFord) {
       EXPECT_GT(corner.z, 15) << corner.x;
     }
   }
+}
+
+// A yard of props in a small hierarchy, with colliders that count and colliders that do not.
+class ColliderGeometryTest : public ::testing::Test {
+ protected:
+  static constexpr int kHiddenLayer = 5;
+
+  ColliderGeometryTest() : scene_(engine_.scenes().replaceWithEmpty("Yard")) {
+    engine::Log::setEcho(false);
+    yard_ = &prop(nullptr, "Yard", {0, 0, 0});
+    shed_ = &prop(yard_, "Shed", {4, 1, 0});
+    shed_->transform().setRotation(engine::Quaternion::Euler(0, 30, 0));
+    roof_ = &prop(shed_, "Roof", {0, 2, 0});
+    roof_->transform().setLocalScale({-1, 0.5f, 2});
+    hidden_ = &prop(yard_, "Hidden", {-3, 0, 2});
+    far_ = &prop(nullptr, "Far", {20, 0, 20});
+
+    yard_->addComponent<engine::physics::MeshCollider>();
+    box(*shed_, {0, 0.5f, 0}, {2, 1, 3});
+    box(*shed_, {1, 0, 0}, {1, 1, 1}).setIsTrigger(true);
+    shed_->addComponent<engine::physics::SphereCollider>();
+    box(*roof_, {}, {2, 0.2f, 2});
+    auto& cube = roof_->addComponent<engine::physics::MeshCollider>();
+    cube.setMesh(engine::physics::PrimitiveMesh::Cube);
+    box(*hidden_, {}, {1, 1, 1});
+    hidden_->setActive(false);
+    engine::GameObject& crate = prop(yard_, "Crate", {0, 3, 0});
+    box(crate, {}, {1, 1, 1});
+    crate.addComponent<engine::physics::Rigidbody>();
+    box(prop(yard_, "Disabled", {1, 0, 1}), {}, {1, 1, 1}).setEnabled(false);
+    box(prop(yard_, "OffLayer", {2, 0, 2}), {}, {1, 1, 1}).gameObject().setLayer(kHiddenLayer);
+    auto& quad = far_->addComponent<engine::physics::MeshCollider>();
+    quad.setMesh(engine::physics::PrimitiveMesh::Quad);
+    quad.setCenter({0, 1, 0});
+  }
+
+  engine::GameObject& prop(engine::GameObject* parent, const std::string& name,
+                           engine::Vector3 position) {
+    engine::GameObject& o = parent != nullptr ? parent->addChild(name) : scene_.createRoot(name);
+    o.transform().setLocalPosition(position);
+    return o;
+  }
+  static engine::physics::BoxCollider& box(engine::GameObject& object, engine::Vector3 center,
+                                           engine::Vector3 size) {
+    auto& collider = object.addComponent<engine::physics::BoxCollider>();
+    collider.setCenter(center);
+    collider.setSize(size);
+    return collider;
+  }
+  static engine::Matrix4x4 toWorld(const engine::GameObject& object) {
+    return object.transform().localToWorldMatrix();
+  }
+
+  // What the scene should give: the solid static colliders of active objects on walkable layers,
+  // in the order of the hierarchy, depth first.
+  engine::NavGeometry expected(bool withHidden) const {
+    engine::NavGeometry geometry(kWalkable);
+    geometry.addPlane(toWorld(*yard_), {}, {10, 10}, 0);
+    geometry.addBox(toWorld(*shed_), {0, 0.5f, 0}, {2, 1, 3}, 0);
+    geometry.addBox(toWorld(*roof_), {}, {2, 0.2f, 2}, 0);
+    geometry.addBox(toWorld(*roof_), {}, {1, 1, 1}, 0);
+    if (withHidden) {
+      geometry.addBox(toWorld(*hidden_), {}, {1, 1, 1}, 0);
+    }
+    const std::vector<engine::Vector3> quad = {
+        {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, 1.5f, 0}, {-0.5f, 1.5f, 0}};
+    const std::vector<int> triangles = {0, 1, 2, 0, 2, 3};
+    geometry.addMesh(toWorld(*far_), quad, triangles, 0);
+    return geometry;
+  }
+
+  engine::NavGeometry collected() const {
+    engine::NavGeometry geometry(kWalkable);
+    collectColliderGeometry(scene_, geometry);
+    return geometry;
+  }
+
+  static void expectSame(const engine::NavGeometry& actual, const engine::NavGeometry& wanted) {
+    EXPECT_EQ(actual.vertices(), wanted.vertices());
+    EXPECT_EQ(actual.triangles(), wanted.triangles());
+    EXPECT_EQ(actual.areas(), wanted.areas());
+    EXPECT_EQ(actual.hash(), wanted.hash());
+  }
+
+  static constexpr std::uint32_t kWalkable = ~(1u << kHiddenLayer);
+  engine::Engine engine_;
+  engine::physics::PhysicsWorld physics_{engine_};
+  engine::Scene& scene_;
+  engine::GameObject* yard_ = nullptr;
+  engine::GameObject* shed_ = nullptr;
+  engine::GameObject* roof_ = nullptr;
+  engine::GameObject* hidden_ = nullptr;
+  engine::GameObject* far_ = nullptr;
+};
+
+TEST_F(ColliderGeometryTest, OnlySolidStaticCollidersCountInHierarchyOrder) {
+  expectSame(collected(), expected(false));
+}
+
+TEST_F(ColliderGeometryTest, ACollidersComingAndGoingChangeTheCacheKey) {
+  const engine::NavBuildSettings settings;
+  const std::uint64_t before = engine::NavMeshCache::key(collected(), settings);
+  hidden_->setActive(true);
+  const engine::NavGeometry shown = collected();
+  expectSame(shown, expected(true));
+  EXPECT_NE(engine::NavMeshCache::key(shown, settings), before);
+  hidden_->setActive(false);
+  EXPECT_EQ(engine::NavMeshCache::key(collected(), settings), before);
+  box(*far_, {}, {1, 1, 1});
+  EXPECT_NE(engine::NavMeshCache::key(collected(), settings), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fords, RiverNavigationTest, ::testing::Bool(),

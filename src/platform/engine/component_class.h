@@ -99,6 +99,14 @@ concept FieldWriter = requires(const T& value, nlohmann::json& out) {
 // Runs `apply` once the value a codec has just read is complete: at once, or in the resolve pass
 // after the references the codec deferred (scene_file/field_read_context.h).
 void applyWhenResolved(FieldReadContext& context, std::function<void()> apply);
+// Whether the field being read has deferred work, so its value is complete only after it.
+bool deferredInField(const FieldReadContext& context);
+
+// Field types whose codecs finish the value inside read(), deferring nothing that writes to it,
+// so a property of one can be read into a local and set at once.
+template <class V>
+inline constexpr bool kReadAtOnce =
+    std::is_arithmetic_v<V> || std::is_enum_v<V> || std::is_same_v<V, std::string>;
 
 // Whether a field holds references to scene objects (a handle, or an array or vector of them),
 // and whether all of them are set.
@@ -257,13 +265,26 @@ class ClassBuilder {
     using Value = std::remove_cvref_t<M>;
     FieldInfo info;
     info.read = [setter](Component& c, const nlohmann::json& v, FieldReadContext& x) {
-      auto value = std::make_shared<Value>();
-      if (!FieldCodec<Value>::read(*value, v, x)) {
-        return false;
+      if constexpr (kReadAtOnce<Value>) {
+        Value value{};
+        if (!FieldCodec<Value>::read(value, v, x)) {
+          return false;
+        }
+        (static_cast<T&>(c).*setter)(std::move(value));
+        return true;
+      } else {
+        auto value = std::make_shared<Value>();
+        if (!FieldCodec<Value>::read(*value, v, x)) {
+          return false;
+        }
+        if (!deferredInField(x)) {
+          (static_cast<T&>(c).*setter)(std::move(*value));
+          return true;
+        }
+        applyWhenResolved(x,
+                          [&c, setter, value] { (static_cast<T&>(c).*setter)(std::move(*value)); });
+        return true;
       }
-      applyWhenResolved(x,
-                        [&c, setter, value] { (static_cast<T&>(c).*setter)(std::move(*value)); });
-      return true;
     };
     if constexpr (FieldWriter<Value>) {
       info.write = [getter](const Component& c, nlohmann::json& out) {

@@ -46,6 +46,11 @@ class GameObject final : public Object {
 
   // Creates a child object; it is active and its components wake as they are added.
   GameObject& addChild(std::string name);
+  // Room for that many more children and components, for a loader that knows how many come.
+  void reserve(std::size_t children, std::size_t components) {
+    children_.reserve(children_.size() + children);
+    components_.reserve(components_.size() + components);
+  }
 
   template <class T, class... Args>
   T& addComponent(Args&&... args) {

@@ -31,6 +31,21 @@ void ObjectTable::remove(ObjectId id) {
   --t.live_;
 }
 
+void ObjectTable::orderFreeSlots() {
+  ObjectTable& t = instance();
+  t.isFree_.assign(t.slots_.size(), false);
+  for (std::uint32_t index : t.free_) {
+    t.isFree_[index] = true;
+  }
+  // Taken from the back: highest index first in the list.
+  t.free_.clear();
+  for (std::size_t i = t.slots_.size(); i-- > 0;) {
+    if (t.isFree_[i]) {
+      t.free_.push_back(static_cast<std::uint32_t>(i));
+    }
+  }
+}
+
 std::size_t ObjectTable::liveCount() {
   return instance().live_;
 }

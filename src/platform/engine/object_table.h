@@ -31,6 +31,10 @@ class ObjectTable {
     return slot.generation == id.generation ? slot.object : nullptr;
   }
   static std::size_t liveCount();
+  // Hands the free slots out lowest first from now on. After a scene has gone, the next one's
+  // objects then sit in the table in the order they are made, and making and destroying them
+  // walks it forwards instead of jumping about.
+  static void orderFreeSlots();
 
  private:
   struct Slot {
@@ -45,6 +49,8 @@ class ObjectTable {
 
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
+  // orderFreeSlots' marks, kept so that ordering allocates nothing once it has grown.
+  std::vector<bool> isFree_;
   std::size_t live_ = 0;
 };
 

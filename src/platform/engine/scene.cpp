@@ -2,12 +2,16 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/object_table.h"
 
 namespace engine {
 
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
-Scene::~Scene() = default;
+Scene::~Scene() {
+  roots_.clear();
+  ObjectTable::orderFreeSlots();
+}
 
 GameObject& Scene::createRoot(std::string name) {
   auto object = std::make_unique<GameObject>(std::move(name), this);

@@ -46,26 +46,29 @@ bool NavGeometry::addBox(const Matrix4x4& localToWorld, Vector3 center, Vector3 
     return false;
   }
   const Vector3 worldCenter = localToWorld.MultiplyPoint(center);
-  std::array<int, 8> index{};
+  std::array<Vector3, 8> corner{};
+  const int base = static_cast<int>(vertices_.size() / 3);
+  makeRoom(vertices_, corner.size() * 3);
+  makeRoom(triangles_, kBoxTriangles.size());
+  makeRoom(areas_, kBoxTriangles.size() / 3);
   for (std::size_t i = 0; i < kBoxCorners.size(); ++i) {
-    index[i] = addVertex(localToWorld.MultiplyPoint(center + Vector3::Scale(kBoxCorners[i], size)));
+    corner[i] = localToWorld.MultiplyPoint(center + Vector3::Scale(kBoxCorners[i], size));
+    addVertex(corner[i]);
   }
   // Winding is fixed per triangle in world space so that a mirrored transform still gives faces
   // that point out of the box.
   for (std::size_t t = 0; t < kBoxTriangles.size(); t += 3) {
-    int a = index[static_cast<std::size_t>(kBoxTriangles[t])];
-    int b = index[static_cast<std::size_t>(kBoxTriangles[t + 1])];
-    const int c = index[static_cast<std::size_t>(kBoxTriangles[t + 2])];
-    auto at = [this](int i) {
-      const auto k = static_cast<std::size_t>(i) * 3;
-      return Vector3{vertices_[k], vertices_[k + 1], vertices_[k + 2]};
-    };
-    const Vector3 normal = Vector3::Cross(at(b) - at(a), at(c) - at(a));
-    const Vector3 outward = (at(a) + at(b) + at(c)) / 3.0f - worldCenter;
+    auto a = static_cast<std::size_t>(kBoxTriangles[t]);
+    auto b = static_cast<std::size_t>(kBoxTriangles[t + 1]);
+    const auto c = static_cast<std::size_t>(kBoxTriangles[t + 2]);
+    const Vector3 normal = Vector3::Cross(corner[b] - corner[a], corner[c] - corner[a]);
+    const Vector3 outward = (corner[a] + corner[b] + corner[c]) / 3.0f - worldCenter;
     if (Vector3::Dot(normal, outward) < 0) {
       std::swap(a, b);
     }
-    triangles_.insert(triangles_.end(), {a, b, c});
+    triangles_.push_back(base + static_cast<int>(a));
+    triangles_.push_back(base + static_cast<int>(b));
+    triangles_.push_back(base + static_cast<int>(c));
     areas_.push_back(area);
   }
   return true;
@@ -101,15 +104,24 @@ bool NavGeometry::addMesh(const Matrix4x4& localToWorld, std::span<const Vector3
     return false;
   }
   const int base = static_cast<int>(vertices_.size() / 3);
-  // A terrain brings tens of thousands of vertices: room for them all at once.
+  // A terrain brings tens of thousands of vertices: room for them all at once, written in place.
   makeRoom(vertices_, vertices.size() * 3);
   makeRoom(triangles_, indices.size());
   makeRoom(areas_, indices.size() / 3);
+  vertices_.resize(vertices_.size() + vertices.size() * 3);
+  float* out = vertices_.data() + static_cast<std::size_t>(base) * 3;
   for (const Vector3& v : vertices) {
-    addVertex(localToWorld.MultiplyPoint(v));
+    const Vector3 w = localToWorld.MultiplyPoint(v);
+    out[0] = w.x;
+    out[1] = w.y;
+    out[2] = w.z;
+    out += 3;
   }
   const auto count = static_cast<int>(vertices.size());
-  bool added = false;
+  const std::size_t firstTriangle = areas_.size();
+  triangles_.resize(triangles_.size() + indices.size() / 3 * 3);
+  int* triangle = triangles_.data() + firstTriangle * 3;
+  std::size_t added = 0;
   for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
     const int a = indices[t];
     const int b = indices[t + 1];
@@ -117,11 +129,15 @@ bool NavGeometry::addMesh(const Matrix4x4& localToWorld, std::span<const Vector3
     if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
       continue;
     }
-    triangles_.insert(triangles_.end(), {base + a, base + b, base + c});
-    areas_.push_back(area);
-    added = true;
+    triangle[0] = base + a;
+    triangle[1] = base + b;
+    triangle[2] = base + c;
+    triangle += 3;
+    ++added;
   }
-  return added;
+  triangles_.resize((firstTriangle + added) * 3);
+  areas_.resize(firstTriangle + added, area);
+  return added > 0;
 }
 
 std::uint64_t NavGeometry::hash() const {

@@ -526,8 +526,12 @@ std::unique_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry,
 }
 
 std::unique_ptr<NavMesh> NavMesh::fromData(std::span<const std::uint8_t> data, std::string& error) {
+  return fromBytes(std::vector<std::uint8_t>(data.begin(), data.end()), error);
+}
+
+std::unique_ptr<NavMesh> NavMesh::fromBytes(std::vector<std::uint8_t> bytes, std::string& error) {
   std::unique_ptr<NavMesh> mesh(new NavMesh());
-  if (!mesh->init(std::vector<std::uint8_t>(data.begin(), data.end()), error)) {
+  if (!mesh->init(std::move(bytes), error)) {
     return nullptr;
   }
   return mesh;

@@ -55,6 +55,8 @@ class NavMesh {
                                         NavBuildStats* stats = nullptr);
   // A mesh from the bytes of data(); null, with `error` set, when they are not a mesh.
   static std::unique_ptr<NavMesh> fromData(std::span<const std::uint8_t> data, std::string& error);
+  // The same, keeping `bytes` as they are instead of a copy of them.
+  static std::unique_ptr<NavMesh> fromBytes(std::vector<std::uint8_t> bytes, std::string& error);
 
   // The tiles' bytes, as fromData() takes them.
   std::span<const std::uint8_t> data() const;

@@ -62,26 +62,25 @@ std::unique_ptr<NavMesh> NavMeshCache::load(std::uint64_t key) const {
   if (!in) {
     return nullptr;
   }
-  // One read of the whole file: a mission's mesh is a few megabytes.
+  // The header first, then the mesh's bytes straight into the buffer the mesh keeps: a mission's
+  // mesh is a few hundred kilobytes, read once and copied only into Detour's tiles.
   const std::streamoff size = in.tellg();
-  std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
   in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-    bytes.clear();
-  }
   FileHeader header{};
-  bool valid = bytes.size() >= sizeof(header);
+  bool valid = size >= static_cast<std::streamoff>(sizeof(header)) &&
+               in.read(reinterpret_cast<char*>(&header), sizeof(header)) &&
+               header.magic == kMagic && header.version == kFormatVersion && header.key == key &&
+               header.size == static_cast<std::uint64_t>(size) - sizeof(header);
+  std::vector<std::uint8_t> data;
   if (valid) {
-    std::memcpy(&header, bytes.data(), sizeof(header));
-    valid = header.magic == kMagic && header.version == kFormatVersion && header.key == key &&
-            header.size == bytes.size() - sizeof(header);
+    data.resize(header.size);
+    valid = static_cast<bool>(
+        in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size())));
   }
-  const std::span<const std::uint8_t> data(bytes.data() + (valid ? sizeof(header) : 0),
-                                           valid ? header.size : 0);
   std::string error = "damaged";
   std::unique_ptr<NavMesh> mesh;
   if (valid && checksum(data) == header.checksum) {
-    mesh = NavMesh::fromData(data, error);
+    mesh = NavMesh::fromBytes(std::move(data), error);
   }
   if (!mesh) {
     Log::warning("Navigation mesh cache file " + file.string() + " is " + error +

@@ -13,7 +13,7 @@ namespace engine {
 // a box or a flat plane in the local space of its object, on its object's layer. It counts when
 // the mesh is built (as a scene loads, or on NavSystem::rebuild) while its object is active and
 // it is enabled; moving it afterwards changes nothing until the next build.
-class NavMeshSource : public Component {
+class NavMeshSource final : public Component {
  public:
   ENGINE_CLASS(NavMeshSource);
   enum class Shape : std::uint8_t { Box, Plane };

@@ -11,6 +11,7 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/engine/component_cast.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
@@ -60,7 +61,7 @@ void collectSources(const GameObject& object, NavGeometry& geometry) {
     return;
   }
   for (const auto& component : object.components()) {
-    const auto* source = dynamic_cast<const NavMeshSource*>(component.get());
+    const auto* source = exactCast<NavMeshSource>(*component);
     if (source != nullptr && source->isActiveAndEnabled()) {
       source->addTo(geometry);
     }

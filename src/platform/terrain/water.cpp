@@ -14,9 +14,7 @@ constexpr float kHalfSide = 5;
 }  // namespace
 
 bool Water::covers(Vector3 worldPoint) const {
-  const Vector3 local = transform().localToWorldMatrix().inverse().MultiplyPoint(
-      {worldPoint.x, surfaceHeight(), worldPoint.z});
-  return std::abs(local.x) <= kHalfSide && std::abs(local.z) <= kHalfSide;
+  return Probe(*this).covers(worldPoint);
 }
 
 float Water::surfaceHeight() const {
@@ -24,7 +22,21 @@ float Water::surfaceHeight() const {
 }
 
 bool Water::tooDeep(Vector3 groundPoint) const {
-  return groundPoint.y < surfaceHeight() - wadeDepth && covers(groundPoint);
+  return Probe(*this).tooDeep(groundPoint);
+}
+
+Water::Probe::Probe(const Water& water)
+    : worldToLocal_(water.transform().localToWorldMatrix().inverse()),
+      surface_(water.surfaceHeight()),
+      wadeDepth_(water.wadeDepth) {}
+
+bool Water::Probe::covers(Vector3 worldPoint) const {
+  const Vector3 local = worldToLocal_.MultiplyPoint({worldPoint.x, surface_, worldPoint.z});
+  return std::abs(local.x) <= kHalfSide && std::abs(local.z) <= kHalfSide;
+}
+
+bool Water::Probe::tooDeep(Vector3 groundPoint) const {
+  return groundPoint.y < surface_ - wadeDepth_ && covers(groundPoint);
 }
 
 ENGINE_DESCRIBE(Water) {

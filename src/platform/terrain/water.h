@@ -2,6 +2,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/component_class.h"
+#include "platform/engine/math/matrix.h"
 #include "platform/engine/math/vector.h"
 
 namespace engine::terrain {
@@ -20,6 +21,20 @@ class Water final : public Component {
   float surfaceHeight() const;
   // Whether ground at the world point is under more than wadeDepth of this water.
   bool tooDeep(Vector3 groundPoint) const;
+
+  // The same questions for many points, with the water's place worked out once: the navigation
+  // mesh asks them of every vertex of a terrain. Holds while the water stays where it was.
+  class Probe {
+   public:
+    explicit Probe(const Water& water);
+    bool covers(Vector3 worldPoint) const;
+    bool tooDeep(Vector3 groundPoint) const;
+
+   private:
+    Matrix4x4 worldToLocal_;
+    float surface_;
+    float wadeDepth_;
+  };
 };
 
 }  // namespace engine::terrain

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "platform/engine/engine.h"
@@ -115,6 +116,37 @@ TEST_F(HandleTest, EngineShutdownEmptiesEveryHandle) {
   engine_.scenes().unloadAll();
   EXPECT_FALSE(marker);
   EXPECT_EQ(ObjectTable::liveCount(), live - 2);
+}
+
+// After a scene goes, its slots are handed out lowest first, and the ids taken before still read
+// empty when their slots come back.
+TEST_F(HandleTest, SlotsOfAGoneSceneComeBackInOrderAndOldIdsStayEmpty) {
+  auto scene = std::make_unique<Scene>("gone", -1);
+  std::vector<Handle<GameObject>> old;
+  for (const char* name : {"a", "b", "c", "d", "e", "f"}) {
+    old.emplace_back(&scene->createRoot(name));
+  }
+  // Destroyed out of order, as a scene's unload frees its objects.
+  for (int i : {3, 0, 5, 1}) {
+    engine_.lifecycle().destroyNow(*old[static_cast<std::size_t>(i)]);
+  }
+  scene.reset();
+  for (const Handle<GameObject>& handle : old) {
+    EXPECT_FALSE(handle);
+  }
+  std::vector<Handle<GameObject>> made;
+  for (int i = 0; i < 6; ++i) {
+    made.emplace_back(&scene_.createRoot("n"));
+  }
+  for (std::size_t i = 1; i < made.size(); ++i) {
+    EXPECT_LT(made[i - 1].id().index, made[i].id().index);
+  }
+  for (const Handle<GameObject>& handle : old) {
+    EXPECT_FALSE(handle) << "slot " << handle.id().index << " handed out again";
+  }
+  for (const Handle<GameObject>& handle : made) {
+    EXPECT_TRUE(handle);
+  }
 }
 
 }  // namespace

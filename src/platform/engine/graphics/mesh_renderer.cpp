@@ -36,8 +36,8 @@ void MeshRenderer::OnDisable() {
 }
 
 ENGINE_DESCRIBE(MeshRenderer) {
-  c.property(ENGINE_MEMBER(mesh), &MeshRenderer::setMesh)
-      .property(ENGINE_MEMBER(material), &MeshRenderer::setMaterial);
+  // The material is read straight into its member: every renderer of a scene has one.
+  c.property(ENGINE_MEMBER(mesh), &MeshRenderer::setMesh).field(ENGINE_MEMBER(material_));
 }
 
 }  // namespace engine

@@ -192,11 +192,12 @@ bool FieldCodec<Handle<GameObject>>::read(Handle<GameObject>& out, const nlohman
   if (!value.is_string() || !FieldReadContext::isObjectPath(value.get_ref<const std::string&>())) {
     return context.expected(kObjectPath, value);
   }
-  context.defer([&out, path = value.get<std::string>()](FieldReadContext& x) {
-    GameObject* found = x.resolveObject(path);
-    out = found;
-    return found != nullptr;
-  });
+  context.deferReference(value.get_ref<const std::string&>(), &out, nullptr,
+                         [](FieldReadContext& x, std::string_view path, void* target, const void*) {
+                           GameObject* found = x.resolveObject(path);
+                           *static_cast<Handle<GameObject>*>(target) = found;
+                           return found != nullptr;
+                         });
   return true;
 }
 
@@ -227,7 +228,7 @@ bool readComponentReference(const nlohmann::json& value, ComponentReference& out
     if (!FieldReadContext::isObjectPath(value.get_ref<const std::string&>())) {
       return context.expected(kObjectPath, value);
     }
-    out.path = value.get<std::string>();
+    out.path = value.get_ref<const std::string&>();
     return true;
   }
   if (!value.is_object()) {
@@ -249,7 +250,7 @@ bool readComponentReference(const nlohmann::json& value, ComponentReference& out
         !FieldReadContext::isObjectPath(object->get_ref<const std::string&>())) {
       return context.expected(kObjectPath, *object);
     }
-    out.path = object->get<std::string>();
+    out.path = object->get_ref<const std::string&>();
     return true;
   });
   if (!pathOk) {
@@ -280,22 +281,24 @@ Component* findComponentOfClass(const GameObject& object, const ComponentClass& 
 Component* resolveComponent(GameObject& object, const ComponentReference& reference,
                             const ComponentClass& wanted, Component* firstOfType,
                             bool (*fits)(Component&), FieldReadContext& context) {
-  const std::string wantedName = wanted.declared() ? wanted.name() : "matching";
-  const std::string where = "\"" + reference.path + "\"";
+  // The messages' texts are made only for a message.
+  auto wantedName = [&] { return wanted.declared() ? wanted.name() : std::string("matching"); };
+  auto where = [&] { return "\"" + std::string(reference.path) + "\""; };
   if (reference.componentClass == nullptr) {
     if (firstOfType == nullptr) {
-      context.fail("object " + where + " has no " + wantedName + " component");
+      context.fail("object " + where() + " has no " + wantedName() + " component");
     }
     return firstOfType;
   }
   Component* found = findComponentOfClass(object, *reference.componentClass);
   if (found == nullptr) {
-    context.fail("object " + where + " has no " + reference.componentClass->name() + " component");
+    context.fail("object " + where() + " has no " + reference.componentClass->name() +
+                 " component");
     return nullptr;
   }
   if (!fits(*found)) {
-    context.fail("the " + reference.componentClass->name() + " component of " + where +
-                 " is not a " + wantedName + " component");
+    context.fail("the " + reference.componentClass->name() + " component of " + where() +
+                 " is not a " + wantedName() + " component");
     return nullptr;
   }
   return found;

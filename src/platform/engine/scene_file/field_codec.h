@@ -325,7 +325,8 @@ struct FieldCodec<Handle<GameObject>> {
 // A component: an object path meaning the first component of the field's type on it, or
 // {"object": path, "component": "ClassName"}; null leaves the handle empty.
 struct ComponentReference {
-  std::string path;
+  // Into the value read; it lives while the value does.
+  std::string_view path;
   const ComponentClass* componentClass = nullptr;  // null: the first of the field's type
 };
 bool readComponentReference(const nlohmann::json& value, ComponentReference& out,
@@ -349,17 +350,20 @@ struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> 
     if (!readComponentReference(value, reference, context)) {
       return false;
     }
-    context.defer([&out, reference](FieldReadContext& x) {
-      GameObject* object = x.resolveObject(reference.path);
-      if (object == nullptr) {
-        return false;
-      }
-      Component* found = resolveComponent(
-          *object, reference, classOf<T>(), object->getComponent<T>(),
-          [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; }, x);
-      out = static_cast<T*>(found);
-      return found != nullptr;
-    });
+    context.deferReference(
+        reference.path, &out, reference.componentClass,
+        [](FieldReadContext& x, std::string_view path, void* target, const void* detail) {
+          GameObject* object = x.resolveObject(path);
+          if (object == nullptr) {
+            return false;
+          }
+          const ComponentReference resolved{path, static_cast<const ComponentClass*>(detail)};
+          Component* found = resolveComponent(
+              *object, resolved, classOf<T>(), object->getComponent<T>(),
+              [](Component& c) { return dynamic_cast<T*>(&c) != nullptr; }, x);
+          *static_cast<Handle<T>*>(target) = static_cast<T*>(found);
+          return found != nullptr;
+        });
     return true;
   }
   // The path of the component's object; null when the handle is empty.

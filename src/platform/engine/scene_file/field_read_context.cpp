@@ -1,5 +1,8 @@
 #include "platform/engine/scene_file/field_read_context.h"
 
+#include <charconv>
+#include <iterator>
+
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/transform.h"
@@ -48,6 +51,10 @@ void applyWhenResolved(FieldReadContext& context, std::function<void()> apply) {
   context.whenResolved(std::move(apply));
 }
 
+bool deferredInField(const FieldReadContext& context) {
+  return context.deferredInField();
+}
+
 FieldReadContext::FieldReadContext(std::filesystem::path dataDir, ObjectLookup findInScene)
     : dataDir_(std::move(dataDir)), findInScene_(std::move(findInScene)) {}
 
@@ -76,12 +83,54 @@ bool FieldReadContext::expected(std::string_view what, const nlohmann::json& fou
   return fail("expected " + std::string(what) + ", found " + describeJson(found));
 }
 
+void FieldReadContext::appendIndex(std::size_t index) {
+  char digits[24];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), index).ptr;
+  field_ += '[';
+  field_.append(digits, end);
+  field_ += ']';
+}
+
+FieldReadContext::Text FieldReadContext::keep(std::string_view t) {
+  const Text kept{static_cast<std::uint32_t>(texts_.size()), static_cast<std::uint32_t>(t.size())};
+  texts_ += t;
+  return kept;
+}
+
+FieldReadContext::Location FieldReadContext::here() {
+  // Consecutive work mostly comes from one file and one object: their texts are kept once.
+  const Location* last = deferred_.empty() ? nullptr : &deferred_.back().location;
+  auto kept = [&](Text Location::*part, const std::string& now) {
+    return last != nullptr && text(last->*part) == now ? last->*part : keep(now);
+  };
+  Location location;
+  location.file = kept(&Location::file, file_);
+  location.object = kept(&Location::object, object_);
+  location.field = kept(&Location::field, field_);
+  location.root = root_;
+  return location;
+}
+
 void FieldReadContext::defer(Deferred resolve) {
-  deferred_.push_back(Task{Location{file_, object_, field_, root_}, std::move(resolve)});
+  Task task;
+  task.location = here();
+  task.resolve = std::move(resolve);
+  deferred_.push_back(std::move(task));
+}
+
+void FieldReadContext::deferReference(std::string_view path, void* out, const void* detail,
+                                      ReferenceResolve resolve) {
+  Task task;
+  task.location = here();
+  task.reference = resolve;
+  task.path = keep(path);
+  task.out = out;
+  task.detail = detail;
+  deferred_.push_back(std::move(task));
 }
 
 void FieldReadContext::whenResolved(std::function<void()> apply) {
-  if (deferred_.size() <= fieldDeferMark_) {
+  if (!deferredInField()) {
     apply();
     return;
   }
@@ -231,6 +280,7 @@ void FieldReadContext::reset() {
   root_ = nullptr;
   fieldDeferMark_ = 0;
   deferred_.clear();
+  texts_.clear();
   error_.clear();
 }
 
@@ -238,15 +288,23 @@ bool FieldReadContext::runDeferred() {
   // Deferred work may defer more; it runs in this same pass.
   for (std::size_t i = 0; i < deferred_.size() && error_.empty(); ++i) {
     Task task = std::move(deferred_[i]);
-    file_ = std::move(task.location.file);
-    object_ = std::move(task.location.object);
-    field_ = std::move(task.location.field);
+    file_.assign(text(task.location.file));
+    object_.assign(text(task.location.object));
+    field_.assign(text(task.location.field));
     root_ = task.location.root;
-    if (!task.resolve(*this) && error_.empty()) {
+    bool ok = false;
+    if (task.reference != nullptr) {
+      path_.assign(text(task.path));
+      ok = task.reference(*this, path_, task.out, task.detail);
+    } else {
+      ok = task.resolve(*this);
+    }
+    if (!ok && error_.empty()) {
       fail("the value cannot be resolved");
     }
   }
   deferred_.clear();
+  texts_.clear();
   fieldDeferMark_ = 0;
   return error_.empty();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -45,7 +46,7 @@ class FieldReadContext {
   template <class F>
   bool element(std::size_t index, F&& read) {
     const std::size_t mark = field_.size();
-    field_ += "[" + std::to_string(index) + "]";
+    appendIndex(index);
     const bool ok = read();
     field_.resize(mark);
     return ok;
@@ -71,8 +72,17 @@ class FieldReadContext {
   // in the order it was deferred. Whatever `resolve` writes to must outlive the load: a
   // component's member does, and ClassBuilder::property keeps its value alive until then.
   void defer(Deferred resolve);
+  // The same for a reference to a scene object, the bulk of deferred work: `path` is kept by the
+  // context and `resolve` is a plain function, so deferring one costs no allocation of its own.
+  // `resolve` gets the path, `out` and `detail` back and returns false after fail().
+  using ReferenceResolve = bool (*)(FieldReadContext&, std::string_view path, void* out,
+                                    const void* detail);
+  void deferReference(std::string_view path, void* out, const void* detail,
+                      ReferenceResolve resolve);
   // Runs `apply` at once when nothing was deferred since the field began, else after that work.
   void whenResolved(std::function<void()> apply);
+  // Whether work was deferred since the field began.
+  bool deferredInField() const { return deferred_.size() > fieldDeferMark_; }
 
   // "/Root/Child" (scene-absolute), "./Child/Path" or "." (from the root of the file being read:
   // the prefab instance for a prefab file, the scene for a scene file).
@@ -106,16 +116,35 @@ class FieldReadContext {
   const std::string& error() const { return error_; }
 
  private:
+  // Appends "[index]" to the field label.
+  void appendIndex(std::size_t index);
+
+  // A piece of text in `texts_`.
+  struct Text {
+    std::uint32_t begin = 0;
+    std::uint32_t size = 0;
+  };
+  // Where deferred work was deferred from. Work deferred from the same file and object shares
+  // their texts.
   struct Location {
-    std::string file;
-    std::string object;
-    std::string field;
+    Text file;
+    Text object;
+    Text field;
     GameObject* root = nullptr;
   };
   struct Task {
     Location location;
     Deferred resolve;
+    // Set instead of `resolve` for a reference.
+    ReferenceResolve reference = nullptr;
+    Text path;
+    void* out = nullptr;
+    const void* detail = nullptr;
   };
+
+  Location here();
+  Text keep(std::string_view text);
+  std::string_view text(Text t) const { return std::string_view(texts_).substr(t.begin, t.size); }
 
   std::filesystem::path dataDir_;
   ObjectLookup findInScene_;
@@ -125,6 +154,10 @@ class FieldReadContext {
   GameObject* root_ = nullptr;
   std::size_t fieldDeferMark_ = 0;
   std::vector<Task> deferred_;
+  // The texts of the deferred work's locations and paths, one after the other.
+  std::string texts_;
+  // A reference's path while it resolves, out of `texts_`, which may grow meanwhile.
+  std::string path_;
   std::string error_;
 };
 

@@ -6,6 +6,15 @@
 #include "platform/engine/scene_file/scene_file_reader.h"
 
 namespace engine {
+namespace {
+
+// A read scene as the scene manager holds it; the document may be kept for later loads too.
+struct PreparedDocument final : PreparedScene {
+  std::string fileName;
+  std::shared_ptr<const SceneDocument> document;
+};
+
+}  // namespace
 
 JsonSceneSource::JsonSceneSource(std::filesystem::path dataDir)
     : dataDir_(std::move(dataDir)),
@@ -23,33 +32,40 @@ std::unique_ptr<PreparedScene> JsonSceneSource::prepare(int buildIndex, std::str
     error = "Scene " + std::to_string(buildIndex) + " is not in the build list";
     return nullptr;
   }
-  SceneFileReader reader(dataDir_, &templates_);
-  std::unique_ptr<SceneDocument> document = reader.readScene(entry->fileName, entry->name);
-  if (!document) {
+  SceneFileReader reader(dataDir_, &templates_, &scenes_);
+  auto prepared = std::make_unique<PreparedDocument>();
+  prepared->document = reader.sharedScene(entry->fileName, entry->name);
+  if (!prepared->document) {
     error = reader.error();
+    return nullptr;
   }
-  return document;
+  prepared->fileName = entry->fileName;
+  return prepared;
 }
 
 bool JsonSceneSource::build(const PreparedScene& prepared, Scene& scene, std::string& error) {
-  const auto* document = dynamic_cast<const SceneDocument*>(&prepared);
-  if (document == nullptr) {
+  const auto* read = dynamic_cast<const PreparedDocument*>(&prepared);
+  if (read == nullptr) {
     error = "Scene \"" + scene.name() + "\" was not prepared from a scene file";
     return false;
   }
-  ObjectBuilder builder(*document, dataDir_,
+  const SceneDocument& document = *read->document;
+  ObjectBuilder builder(document, dataDir_,
                         [&scene](std::string_view path) { return scene.findByPath(path); });
-  for (const SceneDocument::ObjectEntry& entry : document->objects) {
+  bool built = true;
+  for (const SceneDocument::ObjectEntry& entry : document.objects) {
     if (builder.add(entry, scene, nullptr) == nullptr) {
-      error = builder.error();
-      return false;
+      built = false;
+      break;
     }
   }
-  if (!builder.finish()) {
-    error = builder.error();
-    return false;
+  if (built && builder.finish()) {
+    return true;
   }
-  return true;
+  error = builder.error();
+  // A document whose values cannot be built is not kept, as one that cannot be read.
+  scenes_.forget(read->fileName, &document);
+  return false;
 }
 
 }  // namespace engine

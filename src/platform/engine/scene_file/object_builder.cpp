@@ -25,6 +25,7 @@ bool ObjectBuilder::make(const SceneDocument::ObjectEntry& entry, GameObject& ob
   const std::size_t parentEnd = path_.size();
   path_ += '/';
   path_ += entry.name;
+  object.reserve(entry.children.size(), entry.components.size());
   object.setTag(entry.tag);
   object.setLayer(entry.layer);
   Transform& transform = object.transform();
@@ -61,10 +62,20 @@ bool ObjectBuilder::make(const SceneDocument::ObjectEntry& entry, GameObject& ob
 bool ObjectBuilder::readFields(const SceneDocument::ComponentEntry& componentEntry,
                                Component& component) {
   const ComponentClass& componentClass = *componentEntry.componentClass;
+  // A component's fields mostly come from one file and one prefab instance: the context's
+  // labels change only when those do.
+  const SceneDocument::SourceFile* file = nullptr;
+  int root = 0;
   for (const SceneDocument::FieldEntry& field : componentEntry.fields) {
-    context_.setFile(field.file->label);
-    context_.setObject(
-        path_, field.root >= 0 ? instanceRoots_[static_cast<std::size_t>(field.root)] : nullptr);
+    if (field.file != file) {
+      file = field.file;
+      context_.setFile(file->label);
+    }
+    if (&field == componentEntry.fields.data() || field.root != root) {
+      root = field.root;
+      context_.setObject(path_,
+                         root >= 0 ? instanceRoots_[static_cast<std::size_t>(root)] : nullptr);
+    }
     label_.assign(componentClass.name());
     label_ += '.';
     label_ += field.field->name;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -8,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/scene_file/file_text.h"
 #include "platform/engine/scene_file/scene_document.h"
 
 namespace engine {
@@ -18,14 +18,10 @@ namespace engine {
 // changed on disk is read again. Readers on any thread may share one.
 class PrefabTemplates {
  public:
-  struct Source {
-    std::filesystem::path path;
-    std::string text;
-  };
   struct Template {
     // One root object; its instances are numbered from 0 (the root's own is 0).
     std::shared_ptr<const SceneDocument> document;
-    std::vector<std::shared_ptr<const Source>> sources;
+    std::vector<std::shared_ptr<const FileText>> sources;
     // Levels of objects from the root down, the root counted.
     int height = 1;
   };

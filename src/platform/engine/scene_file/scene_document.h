@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/engine/math/vector.h"
-#include "platform/engine/scene_manager.h"
 
 namespace engine {
 
@@ -15,7 +14,8 @@ struct FieldInfo;
 
 // The objects of a scene file, or the one object of a prefab, read and checked with every prefab
 // instance expanded: what is left to do is making the objects and reading the field values.
-struct SceneDocument final : PreparedScene {
+// Building reads it and changes nothing in it, so one document may be built from again.
+struct SceneDocument final {
   // A file the entries came from, as messages name it ("Scene file data/scenes/1_Menu.json").
   struct SourceFile {
     std::string label;

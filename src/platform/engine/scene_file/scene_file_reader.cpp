@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <set>
 #include <span>
 
 #include "platform/engine/component_class.h"
@@ -143,8 +144,12 @@ bool isObjectKey(std::string_view key) {
 
 }  // namespace
 
-SceneFileReader::SceneFileReader(std::filesystem::path dataDir, PrefabTemplates* templates)
-    : dataDir_(std::move(dataDir)), templates_(templates), context_(dataDir_, nullptr) {}
+SceneFileReader::SceneFileReader(std::filesystem::path dataDir, PrefabTemplates* templates,
+                                 KeptScenes* scenes)
+    : dataDir_(std::move(dataDir)),
+      templates_(templates),
+      scenes_(scenes),
+      context_(dataDir_, nullptr) {}
 
 void SceneFileReader::begin() {
   prefabs_.clear();
@@ -179,15 +184,14 @@ bool SceneFileReader::parseFile(const std::filesystem::path& path, Json& out) {
     // Not only syntax: a number beyond a double's range is an out_of_range error.
     return context_.fail(describeParseError(error));
   }
-  if (templates_ != nullptr) {
-    sources_.push_back(std::make_shared<const PrefabTemplates::Source>(
-        PrefabTemplates::Source{path, std::move(read.contents)}));
+  if (keepsSources()) {
+    sources_.push_back(std::make_shared<const FileText>(FileText{path, std::move(read.contents)}));
   }
   return true;
 }
 
-bool SceneFileReader::unchanged(const Template& expansion) {
-  for (const auto& source : expansion.sources) {
+bool SceneFileReader::unchanged(const std::vector<std::shared_ptr<const FileText>>& sources) {
+  for (const auto& source : sources) {
     auto [known, added] = compared_.try_emplace(source->path, false);
     if (added) {
       const TextReadResult read = readTextFile(source->path);
@@ -225,7 +229,8 @@ const SceneFileReader::Template* SceneFileReader::templateFor(const std::string&
   auto [taken, added] = taken_.try_emplace(name);
   if (added) {
     std::shared_ptr<const Template> found = templates_->find(name);
-    taken->second = found != nullptr && unchanged(*found) ? std::move(found) : makeTemplate(name);
+    taken->second =
+        found != nullptr && unchanged(found->sources) ? std::move(found) : makeTemplate(name);
     if (taken->second != nullptr) {
       sources_.insert(sources_.end(), taken->second->sources.begin(), taken->second->sources.end());
     }
@@ -233,11 +238,48 @@ const SceneFileReader::Template* SceneFileReader::templateFor(const std::string&
   return taken->second.get();
 }
 
+std::vector<std::shared_ptr<const FileText>> SceneFileReader::distinctSources() const {
+  std::vector<std::shared_ptr<const FileText>> distinct;
+  distinct.reserve(sources_.size());
+  std::set<std::filesystem::path> seen;
+  for (const auto& source : sources_) {
+    if (seen.insert(source->path).second) {
+      distinct.push_back(source);
+    }
+  }
+  return distinct;
+}
+
 std::unique_ptr<SceneDocument> SceneFileReader::readScene(const std::string& fileName,
                                                           const std::string& sceneName) {
+  begin();
+  return readSceneDocument(fileName, sceneName);
+}
+
+std::shared_ptr<const SceneDocument> SceneFileReader::sharedScene(const std::string& fileName,
+                                                                  const std::string& sceneName) {
+  begin();
+  if (scenes_ == nullptr) {
+    return readSceneDocument(fileName, sceneName);
+  }
+  const std::shared_ptr<const KeptScenes::Entry> kept = scenes_->find(fileName);
+  if (kept != nullptr && unchanged(kept->sources)) {
+    return kept->document;
+  }
+  std::shared_ptr<const SceneDocument> document = readSceneDocument(fileName, sceneName);
+  if (document) {
+    scenes_->store(fileName, std::make_shared<const KeptScenes::Entry>(
+                                 KeptScenes::Entry{document, distinctSources()}));
+  } else if (kept != nullptr) {
+    scenes_->forget(fileName, kept->document.get());
+  }
+  return document;
+}
+
+std::unique_ptr<SceneDocument> SceneFileReader::readSceneDocument(const std::string& fileName,
+                                                                  const std::string& sceneName) {
   auto document = std::make_unique<SceneDocument>();
   document_ = document.get();
-  begin();
   const SourceFile& file = addFile("Scene file " + dataFileLabel(dataDir_, "scenes/" + fileName));
   context_.setFile(file.label);
   Json root;

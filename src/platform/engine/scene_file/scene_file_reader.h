@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/engine/scene_file/field_read_context.h"
+#include "platform/engine/scene_file/file_text.h"
+#include "platform/engine/scene_file/kept_scenes.h"
 #include "platform/engine/scene_file/prefab_templates.h"
 #include "platform/engine/scene_file/scene_document.h"
 
@@ -21,14 +23,20 @@ namespace engine {
 // field names against the ComponentRegistry. It makes no objects and only reads the registry, so
 // it may run on a worker thread. Field values are checked when the objects are built. With
 // `templates`, each prefab is expanded once and its instances copy the expansion, as long as its
-// files read the same as when it was expanded.
+// files read the same as when it was expanded; with `scenes`, so is each scene read by
+// sharedScene().
 class SceneFileReader {
  public:
-  explicit SceneFileReader(std::filesystem::path dataDir, PrefabTemplates* templates = nullptr);
+  explicit SceneFileReader(std::filesystem::path dataDir, PrefabTemplates* templates = nullptr,
+                           KeptScenes* scenes = nullptr);
 
   // data/scenes/<fileName>, whose "name" (when given) must be `sceneName`. Null after an error.
   std::unique_ptr<SceneDocument> readScene(const std::string& fileName,
                                            const std::string& sceneName);
+  // The same, kept with the reader's kept scenes when it has them: a kept document whose files
+  // all read as they did is taken as it is, and a document read afresh is kept.
+  std::shared_ptr<const SceneDocument> sharedScene(const std::string& fileName,
+                                                   const std::string& sceneName);
   // data/prefabs/<name>.json as a document of one object. Null after an error.
   std::unique_ptr<SceneDocument> readPrefab(const std::string& name);
   // The same, shared with the reader's templates when it has them.
@@ -56,6 +64,9 @@ class SceneFileReader {
   using Template = PrefabTemplates::Template;
 
   void begin();
+  // readScene() after begin().
+  std::unique_ptr<SceneDocument> readSceneDocument(const std::string& fileName,
+                                                   const std::string& sceneName);
   // readPrefab() after begin(), within the prefabs being read.
   std::unique_ptr<SceneDocument> readPrefabDocument(const std::string& name);
   // The expansion of a prefab whose files are as it was made from, made now when there is none;
@@ -63,7 +74,12 @@ class SceneFileReader {
   // message names the instance's objects).
   const Template* templateFor(const std::string& name);
   std::shared_ptr<const Template> makeTemplate(const std::string& name);
-  bool unchanged(const Template& expansion);
+  // Whether every file reads as it did; each file is read once per read of a scene or prefab.
+  bool unchanged(const std::vector<std::shared_ptr<const FileText>>& sources);
+  // Whether the texts of the files read are kept, for templates or kept scenes.
+  bool keepsSources() const { return templates_ != nullptr || scenes_ != nullptr; }
+  // sources_ with each file once, as first read.
+  std::vector<std::shared_ptr<const FileText>> distinctSources() const;
   const SourceFile& addFile(std::string label);
   bool parseFile(const std::filesystem::path& path, Json& out);
   const PrefabFile* loadPrefab(const std::string& name);
@@ -94,15 +110,16 @@ class SceneFileReader {
 
   std::filesystem::path dataDir_;
   PrefabTemplates* templates_;
+  KeptScenes* scenes_;
   FieldReadContext context_;
   SceneDocument* document_ = nullptr;
   std::map<std::string, std::unique_ptr<PrefabFile>, std::less<>> prefabs_;
   std::vector<std::string> prefabStack_;
   // For this read: the templates taken (null where one failed), the files compared with disk, and
-  // the texts of every file the result came from, which a template keeps.
+  // the texts of every file the result came from, which a template or a kept scene keeps.
   std::map<std::string, std::shared_ptr<const Template>, std::less<>> taken_;
   std::map<std::filesystem::path, bool> compared_;
-  std::vector<std::shared_ptr<const PrefabTemplates::Source>> sources_;
+  std::vector<std::shared_ptr<const FileText>> sources_;
   // The path of the object being read, for messages: one buffer that grows and shrinks with the
   // nesting, so a deep file costs no copy per level.
   std::string path_;

@@ -18,7 +18,10 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_file/field_codec.h"
 #include "platform/engine/scene_file/json_scene_source.h"
+#include "platform/engine/scene_file/kept_scenes.h"
 #include "platform/engine/scene_file/prefab_library.h"
+#include "platform/engine/scene_file/prefab_templates.h"
+#include "platform/engine/scene_file/scene_file_reader.h"
 #include "support/temp_dir.h"
 
 namespace engine {
@@ -432,6 +435,25 @@ TEST_F(SceneFileTest, BadFilesStopTheLoadWithOneMessage) {
        {{"scenes/1_Bad.json", objects(R"({"name": "A", "children": [{"name": "B", "components": [
              {"type": "Probe", "target": "/A/Ghost"}]}]})")}},
        scene + R"(object /A/B: Probe.target: no object at "/A/Ghost")"},
+      // Deferred work keeps where it came from: the failing reference is named, not the one
+      // deferred before it from another field, element, object or file.
+      {"dangling reference after a good one in the same component",
+       {{"scenes/1_Bad.json", objects(R"({"name": "A", "components": [{"type": "Tally"},
+             {"type": "Probe", "tally": "/A", "target": "/Ghost"}]})")}},
+       scene + R"(object /A: Probe.target: no object at "/Ghost")"},
+      {"dangling element after a good one",
+       {{"scenes/1_Bad.json", probeWith(R"("targets": ["/A", "/Ghost"])")}},
+       scene + R"(object /A: Probe.targets[1]: no object at "/Ghost")"},
+      {"dangling reference in a prefab after good ones in the scene",
+       {{"scenes/1_Bad.json", objects(R"({"name": "A", "components": [{"type": "Probe",
+             "target": "/A"}]}, {"name": "B", "children": [{"prefab": "Broken"}]})")},
+        {"prefabs/Broken.json",
+         R"({"name": "Broken", "components": [{"type": "Probe", "target": "./Missing"}]})"}},
+       R"(Prefab file data/prefabs/Broken.json: object /B/Broken: Probe.target: no object at "./Missing")"},
+      {"dangling reference in the scene after good ones in prefabs",
+       {{"scenes/1_Bad.json", objects(R"({"prefab": "Soldier", "name": "S"},
+             {"name": "C", "components": [{"type": "Probe", "target": "/Ghost"}]})")}},
+       scene + R"(object /C: Probe.target: no object at "/Ghost")"},
       {"component reference to an object without it",
        {{"scenes/1_Bad.json", probeWith(R"("tally": "/A")")}},
        scene + R"(object /A: Probe.tally: object "/A" has no Tally component)"},
@@ -742,8 +764,8 @@ TEST_F(SceneFileTest, BuildListStopsAtAGapOrARepeatedIndex) {
   }
 }
 
-// A source keeps the prefabs it expanded between loads: each load still reads the scene's own
-// file, and a prefab whose file (or a nested prefab's file) changed is read again.
+// A source keeps the prefabs it expanded between loads: a prefab whose file (or a nested prefab's
+// file) changed is read again.
 TEST_F(SceneFileTest, KeptPrefabExpansionsFollowTheFilesOnDisk) {
   auto scene = [](const char* second) {
     return std::string(R"({"name": "Camp", "objects": [
@@ -799,6 +821,248 @@ TEST_F(SceneFileTest, KeptPrefabExpansionsFollowTheFilesOnDisk) {
   write("prefabs/Helmet.json", R"({"name": "Helmet"})");
   ASSERT_EQ(load(), std::vector<std::string>{});
   EXPECT_EQ(objectAt(engine, "/Alpha/Helmet").getComponent<Probe>(), nullptr);
+}
+
+// Every object of the active scene with what a build sets on it, in hierarchy order: two builds
+// of one document describe the same.
+std::vector<std::string> describeScene(Engine& engine) {
+  std::vector<std::string> lines;
+  std::function<void(const GameObject&)> visit = [&](const GameObject& object) {
+    std::string line = object.path() + " " + object.tag() + " " + std::to_string(object.layer()) +
+                       (object.activeSelf() ? " on" : " off");
+    for (const auto& component : object.components()) {
+      line += " " + component->componentClass()->name() + (component->enabled() ? "" : "(off)");
+    }
+    if (const Probe* probe = object.getComponent<Probe>()) {
+      line += " [" + probe->label + " " + std::to_string(probe->count) + " -> " +
+              (probe->target ? probe->target->path() : "none") + "]";
+    }
+    lines.push_back(line);
+    for (const auto& child : object.children()) {
+      visit(*child);
+    }
+  };
+  for (const auto& root : engine.scenes().activeScene().roots()) {
+    visit(*root);
+  }
+  return lines;
+}
+
+// A camp whose file, prefabs and nested prefab each hold something a load must show.
+constexpr const char* kCamp = R"({"name": "Camp", "objects": [
+  {"name": "Flag", "components": [{"type": "Probe", "label": "flag", "count": 1,
+                                   "target": "/Alpha/Gun"}]},
+  {"prefab": "Soldier", "name": "Alpha", "overrides": {"": {"Probe": {"count": 9}}}},
+  {"prefab": "Soldier", "name": "Bravo", "remove": ["Helmet"]}
+]})";
+constexpr const char* kYard = R"({"name": "Yard", "objects": [
+  {"prefab": "Helmet", "name": "Spare"}, {"name": "Post", "tag": "Finish"}
+]})";
+
+// A source keeps the documents of the scenes it read: a scene loaded again is built from the kept
+// one while its files read the same, and read again once any of them changed.
+TEST_F(SceneFileTest, KeptScenesBuildTheSameObjectsUntilAFileChanges) {
+  write("scenes/0_Camp.json", kCamp);
+  write("scenes/1_Yard.json", kYard);
+  Engine engine;
+  JsonSceneSource source(data_);
+  engine.scenes().setSource(&source);
+  auto load = [&](int index) {
+    Log::clear();
+    awakeTotal = 0;
+    engine.scenes().loadScene(index);
+    engine.frame(kFrame);
+    return errorLines();
+  };
+  ASSERT_EQ(load(0), std::vector<std::string>{});
+  const std::vector<std::string> camp = describeScene(engine);
+  const int campAwakes = awakeTotal;
+  EXPECT_EQ(camp, (std::vector<std::string>{
+                      "/Flag Untagged 0 on Probe [flag 1 -> /Alpha/Gun]",
+                      "/Alpha Untagged 0 on Probe [soldier 9 -> /Alpha/Gun]",
+                      "/Alpha/Gun Untagged 0 on Tally",
+                      "/Alpha/Helmet Untagged 0 on Probe [helmet 0 -> /Alpha/Helmet]",
+                      "/Bravo Untagged 0 on Probe [soldier 5 -> /Bravo/Gun]",
+                      "/Bravo/Gun Untagged 0 on Tally",
+                  }));
+  ASSERT_EQ(load(0), std::vector<std::string>{});
+  EXPECT_EQ(describeScene(engine), camp) << "built again from the kept document";
+  EXPECT_EQ(awakeTotal, campAwakes) << "every object made and woken anew";
+  EXPECT_EQ(probeAt(engine, "/Flag").target.get(), &objectAt(engine, "/Alpha/Gun"))
+      << "references point into the new objects";
+
+  struct Edit {
+    std::string what;
+    std::string file;
+    std::string text;
+    std::string changed;  // the line of describeScene() that shows it
+  };
+  const std::vector<Edit> edits = {
+      {"the scene file, same length", "scenes/0_Camp.json",
+       std::string(kCamp).replace(std::string(kCamp).find("\"count\": 1"), 10, "\"count\": 2"),
+       "/Flag Untagged 0 on Probe [flag 2 -> /Alpha/Gun]"},
+      {"a prefab it uses", "prefabs/Soldier.json",
+       R"({"name": "Soldier", "components": [{"type": "Probe", "label": "trooper", "count": 5,
+           "target": "./Gun"}], "children": [{"name": "Gun"}, {"prefab": "Helmet"}]})",
+       "/Bravo Untagged 0 on Probe [trooper 5 -> /Bravo/Gun]"},
+      {"a prefab nested in one", "prefabs/Helmet.json",
+       R"({"name": "Helmet", "tag": "Gear", "components": [{"type": "Probe", "label": "cap"}]})",
+       "/Alpha/Helmet Gear 0 on Probe [cap 0 -> none]"},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    write(edit.file, edit.text);
+    ASSERT_EQ(load(0), std::vector<std::string>{});
+    const std::vector<std::string> seen = describeScene(engine);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), edit.changed), seen.end())
+        << ::testing::PrintToString(seen);
+    ASSERT_EQ(load(0), std::vector<std::string>{});
+    EXPECT_EQ(describeScene(engine), seen) << "the edited files kept in turn";
+  }
+
+  // Broken while another scene is in play, it gives its own message and nothing of what was kept;
+  // mended, it loads again, through the worker thread as well.
+  struct Break {
+    std::string what;
+    std::string file;
+    std::string text;
+    std::string message;
+  };
+  const std::vector<Break> breaks = {
+      {"scene file no longer JSON", "scenes/0_Camp.json", R"({"name": "Camp", "objects": [)",
+       "Scene file data/scenes/0_Camp.json: malformed JSON at line 1, column 30: syntax error "
+       "while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+      {"scene value that cannot be built", "scenes/0_Camp.json",
+       R"({"name": "Camp", "objects": [{"name": "Flag",
+           "components": [{"type": "Probe", "count": 1.5}]}]})",
+       "Scene file data/scenes/0_Camp.json: object /Flag: Probe.count: expected an integer, "
+       "found the number 1.5"},
+      {"nested prefab removed", "prefabs/Helmet.json", "",
+       R"(Prefab file data/prefabs/Soldier.json: object /Alpha/Helmet: prefab "Helmet" not found )"
+       R"((data/prefabs/Helmet.json))"},
+  };
+  const std::string campText = edits.front().text;
+  const std::string helmetText = edits.back().text;
+  ASSERT_EQ(load(0), std::vector<std::string>{});
+  const std::vector<std::string> mended = describeScene(engine);
+  for (const bool async : {false, true}) {
+    engine.scenes().setBlockingAsyncLoads(async);
+    for (const Break& broken : breaks) {
+      SCOPED_TRACE(broken.what + (async ? " (worker thread)" : ""));
+      ASSERT_EQ(load(1), std::vector<std::string>{});
+      if (broken.text.empty()) {
+        fs::remove(data_ / broken.file);
+      } else {
+        write(broken.file, broken.text);
+      }
+      for (int attempt = 0; attempt < 2; ++attempt) {
+        Log::clear();
+        awakeTotal = 0;
+        if (async) {
+          engine.scenes().loadSceneAsync(0);
+        } else {
+          engine.scenes().loadScene(0);
+        }
+        engine.frame(kFrame);
+        EXPECT_EQ(errorLines(), std::vector<std::string>{broken.message});
+        EXPECT_EQ(engine.scenes().activeBuildIndex(), 1);
+        EXPECT_EQ(awakeTotal, 0);
+        EXPECT_NE(engine.scenes().activeScene().findByPath("/Post"), nullptr);
+      }
+      write("scenes/0_Camp.json", campText);
+      write("prefabs/Helmet.json", helmetText);
+      if (async) {
+        engine.scenes().loadSceneAsync(0);
+        Log::clear();
+        engine.frame(kFrame);
+        EXPECT_EQ(errorLines(), std::vector<std::string>{});
+      } else {
+        ASSERT_EQ(load(0), std::vector<std::string>{});
+      }
+      EXPECT_EQ(describeScene(engine), mended);
+    }
+  }
+}
+
+// Scenes taking turns, more of them than are kept, each built right every time, with a prefab
+// they share edited in the middle.
+TEST_F(SceneFileTest, ScenesLoadedInTurnStayRight) {
+  write("scenes/0_Camp.json", kCamp);
+  write("scenes/1_Yard.json", kYard);
+  write("scenes/2_Gate.json", R"({"name": "Gate", "objects": [{"prefab": "Soldier"}]})");
+  write("scenes/3_Dock.json",
+        R"({"name": "Dock", "objects": [{"prefab": "Helmet", "layer": 4}, {"name": "Crane"}]})");
+  Engine engine;
+  JsonSceneSource source(data_);
+  engine.scenes().setSource(&source);
+  // What a source that never loaded the scene builds from the files as they are now.
+  auto expected = [&](int index) {
+    JsonSceneSource fresh(data_);
+    engine.scenes().setSource(&fresh);
+    engine.scenes().loadScene(index);
+    engine.frame(kFrame);
+    engine.scenes().setSource(&source);
+    return describeScene(engine);
+  };
+  const int turns[] = {0, 1, 0, 1, 2, 3, 0, 1, 3, 2, 2, 0};
+  for (std::size_t turn = 0; turn < std::size(turns); ++turn) {
+    const int index = turns[turn];
+    SCOPED_TRACE("turn " + std::to_string(turn) + ": scene " + std::to_string(index));
+    if (turn == 7) {
+      write("prefabs/Helmet.json",
+            R"({"name": "Helmet", "components": [{"type": "Probe", "label": "visor"}]})");
+    }
+    const std::vector<std::string> want = expected(index);
+    Log::clear();
+    engine.scenes().loadScene(index);
+    engine.frame(kFrame);
+    ASSERT_EQ(errorLines(), std::vector<std::string>{});
+    ASSERT_EQ(engine.scenes().activeBuildIndex(), index);
+    EXPECT_EQ(describeScene(engine), want);
+  }
+}
+
+// The reader hands out a kept document while its files read the same, and keeps the few scenes
+// used last.
+TEST_F(SceneFileTest, KeptScenesAreTheLastFewUsed) {
+  const std::vector<std::string> names = {"A", "B", "C", "D"};
+  for (const std::string& name : names) {
+    write("scenes/" + name + ".json",
+          R"({"name": ")" + name + R"(", "objects": [{"prefab": "Soldier"}]})");
+  }
+  PrefabTemplates templates;
+  KeptScenes kept;
+  std::map<std::string, std::shared_ptr<const SceneDocument>> last;
+  // True when the scene came from the kept document of its last read.
+  auto read = [&](const std::string& name) {
+    SceneFileReader reader(data_, &templates, &kept);
+    std::shared_ptr<const SceneDocument> document = reader.sharedScene(name + ".json", name);
+    EXPECT_NE(document, nullptr) << reader.error();
+    const bool same = document == last[name];
+    last[name] = document;
+    return same;
+  };
+  EXPECT_FALSE(read("A"));
+  EXPECT_TRUE(read("A"));
+  EXPECT_FALSE(read("B"));
+  EXPECT_FALSE(read("C"));
+  EXPECT_TRUE(read("A")) << "three are kept";
+  EXPECT_FALSE(read("D"));
+  EXPECT_FALSE(read("B")) << "the least recently used was dropped";
+  EXPECT_TRUE(read("A"));
+  EXPECT_TRUE(read("D"));
+
+  write("prefabs/Helmet.json", R"({"name": "Helmet"})");
+  EXPECT_FALSE(read("A"));
+  EXPECT_TRUE(read("A"));
+  kept.clear();
+  EXPECT_FALSE(read("A"));
+
+  // A scene that no longer reads drops what was kept of it.
+  write("scenes/A.json", "[");
+  SceneFileReader broken(data_, &templates, &kept);
+  EXPECT_EQ(broken.sharedScene("A.json", "A"), nullptr);
+  EXPECT_EQ(kept.find("A.json"), nullptr);
 }
 
 TEST_F(SceneFileTest, PrefabsAreMadeWhileTheGameRuns) {
