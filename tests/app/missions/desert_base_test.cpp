@@ -334,7 +334,7 @@ TEST_F(DesertBaseTest, Level8BarracksBreachFlightAndTheFinale) {
       "expect-active /Mission/Screens/Result true\n"
       "seconds 3.3\nexpect-active /Level8/Enemies/Finale false\n"
       "expect-active /Mission/Screens/CompletionDialogue true\n");
-  collectReward(8, 9);
+  collectReward(7, 9);
 }
 
 }  // namespace
