@@ -142,12 +142,23 @@ float* NavGeometry::appendVertices(std::size_t vertexCount, int& base) {
 bool NavGeometry::appendTriangles(int base, int vertexCount, std::span<const int> indices,
                                   NavArea area) {
   const std::size_t first = areas_.size();
-  makeRoom(triangles_, indices.size());
-  makeRoom(areas_, indices.size() / 3);
-  triangles_.resize(triangles_.size() + indices.size() / 3 * 3);
+  const std::size_t whole = indices.size() / 3 * 3;
+  makeRoom(triangles_, whole);
+  makeRoom(areas_, whole / 3);
+  // A terrain's tens of thousands of triples all name vertices that are there: one pass finds that
+  // out and a plain copy follows, where the triple by triple check would hold the copy back.
+  const auto [low, high] = std::minmax_element(indices.begin(), indices.begin() + whole);
+  if (whole == 0 || (*low >= 0 && *high < vertexCount)) {
+    triangles_.resize(first * 3 + whole);
+    std::transform(indices.begin(), indices.begin() + whole, triangles_.begin() + first * 3,
+                   [base](int index) { return base + index; });
+    areas_.resize(first + whole / 3, area);
+    return whole > 0;
+  }
+  triangles_.resize(first * 3 + whole);
   int* triangle = triangles_.data() + first * 3;
   std::size_t added = 0;
-  for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+  for (std::size_t t = 0; t < whole; t += 3) {
     const int a = indices[t];
     const int b = indices[t + 1];
     const int c = indices[t + 2];

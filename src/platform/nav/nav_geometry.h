@@ -47,6 +47,13 @@ class NavGeometry {
   bool addWorldMesh(std::span<const Vector3> vertices, std::span<const int> indices, int layer,
                     NavArea area = NavArea::Walkable);
 
+  // Drops every triangle and keeps the room they took, for the next scene's geometry.
+  void clear() {
+    vertices_.clear();
+    triangles_.clear();
+    areas_.clear();
+  }
+
   bool empty() const { return areas_.empty(); }
   std::size_t triangleCount() const { return areas_.size(); }
   // x, y, z per vertex.

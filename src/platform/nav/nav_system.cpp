@@ -109,6 +109,7 @@ NavSystem::NavSystem(Engine& engine, NavSettings settings)
     : engine_(engine),
       settings_(std::move(settings)),
       link_(std::make_shared<NavSystem*>(this)),
+      geometry_(settings_.build.walkableLayers),
       pathBuffer_(static_cast<std::size_t>(kMaxPath)) {
   engine_.addSystem(FrameStage::Animation, SystemOrder::NavigationAgents, *this);
   engine_.scenes().addLoadedListener([link = link_](Scene&) {
@@ -176,7 +177,8 @@ void NavSystem::rebuild() {
   noMeshLogged_ = false;
   crowdFullLogged_ = false;
 
-  NavGeometry geometry(settings_.build.walkableLayers);
+  geometry_.clear();
+  NavGeometry& geometry = geometry_;
   for (const auto& root : scene.roots()) {
     collectSources(*root, geometry);
   }

@@ -96,6 +96,9 @@ class NavSystem final : public FrameSystem {
   NavSettings settings_;
   std::shared_ptr<NavSystem*> link_;
   std::vector<NavGeometryProvider> providers_;
+  // The last scene's geometry, kept for its room: a mission's is a megabyte, gathered on every
+  // load.
+  NavGeometry geometry_;
   std::unique_ptr<NavMesh> mesh_;
   NavMeshOrigin origin_ = NavMeshOrigin::None;
   const Scene* builtFor_ = nullptr;
