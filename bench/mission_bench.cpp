@@ -2,9 +2,9 @@
 // several cell sizes, and the whole load of that scene through the engine with a cold and a warm
 // navigation cache. (2) For each mission scene (4 to 8) in the data folder: its load through the
 // engine, with a cold and a warm navigation cache, and with nothing, its prefab expansions or its
-// whole document kept from the last load, beside the parse of its JSON text alone. (3) Headless
-// frames in a mission with its soldiers engaged: median and worst frame, heap allocations per frame
-// after warm-up.
+// whole document kept from the last load, beside the parse of its JSON text alone and the read of
+// its files alone. (3) Headless frames in a mission with its soldiers engaged: median and worst
+// frame, heap allocations per frame after warm-up.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -337,6 +337,38 @@ BENCHMARK(BM_MissionLoad)
     ->ArgNames({"scene", "warm", "kept"})
     ->ArgsProduct({benchmark::CreateDenseRange(kFirstMission, kLastMission, 1),
                    {0, 1},
+                   {kNothing, kPrefabs, kScene}})
+    ->Unit(benchmark::kMillisecond);
+
+// Args: the scene's build index; what is kept from the last read (Kept). The read alone, as the
+// worker thread of an asynchronous load does it: the scene's files read and parsed, or compared
+// with those of its kept document.
+void BM_MissionPrepare(benchmark::State& state) {
+  Game game;
+  const int index = static_cast<int>(state.range(0));
+  const auto kept = static_cast<Kept>(state.range(1));
+  engine::JsonSceneSource& source = game.host().sceneSource();
+  std::string error;
+  if (!source.prepare(index, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    if (kept != kScene) {
+      state.PauseTiming();
+      source.forgetScenes();
+      if (kept == kNothing) {
+        source.forgetPrefabExpansions();
+      }
+      state.ResumeTiming();
+    }
+    std::unique_ptr<engine::PreparedScene> prepared = source.prepare(index, error);
+    benchmark::DoNotOptimize(prepared.get());
+  }
+}
+BENCHMARK(BM_MissionPrepare)
+    ->ArgNames({"scene", "kept"})
+    ->ArgsProduct({benchmark::CreateDenseRange(kFirstMission, kLastMission, 1),
                    {kNothing, kPrefabs, kScene}})
     ->Unit(benchmark::kMillisecond);
 

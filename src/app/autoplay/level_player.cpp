@@ -62,6 +62,10 @@ constexpr float kVisionSeconds = 3.5f;
 constexpr float kHeardMemory = 8;
 // A sound this close is the player's company, or in view already.
 constexpr float kNearSound = 6;
+// A sound the player came no nearer to (behind a wall he cannot see round) is left alone this
+// long, with any other from this close to it.
+constexpr float kUnheededSeconds = 40;
+constexpr float kSameSoundRadius = 10;
 constexpr float kRadToDeg = 57.29578f;
 
 engine::GameObject& rootOf(engine::GameObject& object) {
@@ -276,6 +280,8 @@ void LevelPlayer::fight(float now) {
     objective_.clear();
     holdAt_.reset();
     unreachable_.reset();
+    soundGoal_.reset();
+    unheededSound_.reset();
     contactAt_ = now;
     visionAt_ = -100;
     hitSince_ = -1;
@@ -541,7 +547,11 @@ void LevelPlayer::roam(engine::GameObject& player, const engine::Transform& came
   }
   hitSince_ = -1;
   cover_.reset();
-  const std::optional<HeardSound> heard = hearing_.recent(now, kHeardMemory);
+  std::optional<HeardSound> heard = hearing_.recent(now, kHeardMemory);
+  if (heard && unheededSound_ && now < unheededUntil_ &&
+      engine::Vector3::Distance(heard->place, *unheededSound_) < kSameSoundRadius) {
+    heard.reset();
+  }
   if (heard) {
     contactAt_ = std::max(contactAt_, heard->heardAt);
   }
@@ -572,7 +582,23 @@ void LevelPlayer::roam(engine::GameObject& player, const engine::Transform& came
              nearHold(heard->place)) {
     // Shots and footsteps out of view: go and look.
     activity_ = "going to a sound heard";
-    if (!navigator_.goTo(at, heard->place, now)) {
+    const float distance = engine::Vector3::Distance(at, heard->place);
+    if (!soundGoal_ || engine::Vector3::Distance(*soundGoal_, heard->place) > kSameSoundRadius) {
+      soundGoal_ = heard->place;
+      soundClosest_ = distance;
+      soundProgressAt_ = now;
+    } else if (distance < soundClosest_ - 1.0f) {
+      soundClosest_ = distance;
+      soundProgressAt_ = now;
+    }
+    if (now - soundProgressAt_ > kChaseProgressSeconds) {
+      // No nearer for a while: whoever makes it is where the walk does not lead; the search
+      // (and the eagle vision) finds him instead.
+      unheededSound_ = heard->place;
+      unheededUntil_ = now + kUnheededSeconds;
+      soundGoal_.reset();
+      hearing_.forget();
+    } else if (!navigator_.goTo(at, heard->place, now)) {
       hearing_.forget();
     }
   } else if (marker) {

@@ -142,6 +142,13 @@ class LevelPlayer {
   float chaseProgressAt_ = 0;
   // Where a chase could not get nearer: an enemy located there is not chased again.
   std::optional<engine::Vector3> unreachable_;
+  // The sound being walked to, the nearest approach to it and when it last came nearer.
+  std::optional<engine::Vector3> soundGoal_;
+  float soundClosest_ = 0;
+  float soundProgressAt_ = 0;
+  // Sounds from around a place the player could not get nearer to go unheeded until then.
+  std::optional<engine::Vector3> unheededSound_;
+  float unheededUntil_ = -100;
   float grenadeAt_ = -100;
   std::optional<engine::Vector3> cover_;
   // A cover that was shot through, not to be chosen again soon.

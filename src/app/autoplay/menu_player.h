@@ -32,6 +32,8 @@ class MenuPlayer {
     kKits,
     kGrenadesTab,
     kGrenades,
+    kVisionTab,
+    kVision,
     kGunsTab,
     kBestGun,
     kPickGun,

@@ -325,16 +325,16 @@ TEST_F(DesertBaseTest, Level8BarracksBreachFlightAndTheFinale) {
       "expect-active /Level8/Enemies/Breach/FrontGate/Left false\n"
       "expect-active /Level8/Enemies/Breach/FrontGate/Right false\n"
       "expect-active /Level8/Enemies/Phase2/Beacon false\n");
-  clearPhase("/Level8/Enemies/Phase2", "/Level8/Enemies/Flight", 10);
+  clearPhase("/Level8/Enemies/Phase2", "/Level8/Enemies/Flight", 9);
   skipCutscene("/Level8/Enemies/Flight", "SkipFlight");
   run("expect-active /Level8/Enemies/BackGate false\nexpect-active /Level8/Enemies/Phase3 true\n");
-  clearPhase("/Level8/Enemies/Phase3", "/Level8/Enemies/Finale", 8);
+  clearPhase("/Level8/Enemies/Phase3", "/Level8/Enemies/Finale", 7);
   // The last level's skip shows the result at once; the completion dialogue still follows.
   run("seconds 3.2\nclick /Mission/Screens/Cutscene/SkipFinale\n"
       "expect-active /Mission/Screens/Result true\n"
       "seconds 3.3\nexpect-active /Level8/Enemies/Finale false\n"
       "expect-active /Mission/Screens/CompletionDialogue true\n");
-  collectReward(8, 9);
+  collectReward(7, 9);
 }
 
 }  // namespace
