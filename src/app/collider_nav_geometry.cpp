@@ -1,6 +1,7 @@
 #include "app/collider_nav_geometry.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/component_cast.h"
@@ -62,31 +63,40 @@ void addTerrain(const engine::terrain::TerrainGrid& grid, const engine::Matrix4x
     geometry.addMesh(toWorld, grid.positions(), grid.indices(), layer);
     return;
   }
-  // Each vertex is looked at once, not once for each of the six triangles it is a corner of.
+  // Each vertex is placed in the world and looked at once, not once for each of the six triangles
+  // it is a corner of; both parts of the ground take the same vertices.
   const std::vector<engine::Vector3>& positions = grid.positions();
-  std::vector<bool> deep(positions.size());
+  std::vector<engine::Vector3> world(positions.size());
+  std::vector<std::uint8_t> deep(positions.size(), 0);
   for (std::size_t i = 0; i < positions.size(); ++i) {
-    const engine::Vector3 p = toWorld.MultiplyPoint(positions[i]);
+    world[i] = toWorld.MultiplyPoint(positions[i]);
     for (const engine::terrain::Water::Probe& water : waters) {
-      if (water.tooDeep(p)) {
-        deep[i] = true;
+      if (water.tooDeep(world[i])) {
+        deep[i] = 1;
         break;
       }
     }
   }
-  auto under = [&](int index) { return deep[static_cast<std::size_t>(index)]; };
   const std::vector<int>& indices = grid.indices();
   std::vector<int> dry;
   std::vector<int> drowned;
   dry.reserve(indices.size());
+  drowned.reserve(indices.size());
   for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
-    std::vector<int>& to =
-        under(indices[t]) && under(indices[t + 1]) && under(indices[t + 2]) ? drowned : dry;
-    to.insert(to.end(), {indices[t], indices[t + 1], indices[t + 2]});
+    const int a = indices[t];
+    const int b = indices[t + 1];
+    const int c = indices[t + 2];
+    const bool under = deep[static_cast<std::size_t>(a)] != 0 &&
+                       deep[static_cast<std::size_t>(b)] != 0 &&
+                       deep[static_cast<std::size_t>(c)] != 0;
+    std::vector<int>& to = under ? drowned : dry;
+    to.push_back(a);
+    to.push_back(b);
+    to.push_back(c);
   }
-  geometry.addMesh(toWorld, grid.positions(), dry, layer);
+  geometry.addWorldMesh(world, dry, layer);
   if (!drowned.empty()) {
-    geometry.addMesh(toWorld, grid.positions(), drowned, layer, engine::NavArea::NotWalkable);
+    geometry.addWorldMesh(world, drowned, layer, engine::NavArea::NotWalkable);
   }
 }
 

@@ -16,8 +16,10 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/register_physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/terrain/register_terrain.h"
 #include "platform/terrain/terrain.h"
 #include "platform/terrain/terrain_collider.h"
 #include "platform/terrain/water.h"
@@ -138,13 +140,19 @@ TEST_P(RiverNavigationTest, SoldiersCrossDeepWaterOnlyAtAFord) {
   }
 }
 
-// A yard of props in a small hierarchy, with colliders that count and colliders that do not.
-class ColliderGeometryTest : public ::testing::Test {
+// A yard of props in a small hierarchy, with colliders that count and colliders that do not. With
+// the parameter set the collider classes are registered first, as a game's are, so that the
+// components carry their class; code and tests may add components of classes never registered.
+class ColliderGeometryTest : public ::testing::TestWithParam<bool> {
  protected:
   static constexpr int kHiddenLayer = 5;
 
   ColliderGeometryTest() : scene_(engine_.scenes().replaceWithEmpty("Yard")) {
     engine::Log::setEcho(false);
+    if (GetParam()) {
+      engine::physics::registerPhysicsComponents();
+      engine::terrain::registerTerrainComponents();
+    }
     yard_ = &prop(nullptr, "Yard", {0, 0, 0});
     shed_ = &prop(yard_, "Shed", {4, 1, 0});
     shed_->transform().setRotation(engine::Quaternion::Euler(0, 30, 0));
@@ -231,11 +239,11 @@ class ColliderGeometryTest : public ::testing::Test {
   engine::GameObject* far_ = nullptr;
 };
 
-TEST_F(ColliderGeometryTest, OnlySolidStaticCollidersCountInHierarchyOrder) {
+TEST_P(ColliderGeometryTest, OnlySolidStaticCollidersCountInHierarchyOrder) {
   expectSame(collected(), expected(false));
 }
 
-TEST_F(ColliderGeometryTest, ACollidersComingAndGoingChangeTheCacheKey) {
+TEST_P(ColliderGeometryTest, CollidersComingAndGoingChangeTheCacheKey) {
   const engine::NavBuildSettings settings;
   const std::uint64_t before = engine::NavMeshCache::key(collected(), settings);
   hidden_->setActive(true);
@@ -247,6 +255,12 @@ TEST_F(ColliderGeometryTest, ACollidersComingAndGoingChangeTheCacheKey) {
   box(*far_, {}, {1, 1, 1});
   EXPECT_NE(engine::NavMeshCache::key(collected(), settings), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Classes, ColliderGeometryTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return param.param ? std::string("Registered")
+                                              : std::string("Unregistered");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Fords, RiverNavigationTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& param) {

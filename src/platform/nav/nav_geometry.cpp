@@ -103,13 +103,8 @@ bool NavGeometry::addMesh(const Matrix4x4& localToWorld, std::span<const Vector3
   if (!acceptsLayer(layer)) {
     return false;
   }
-  const int base = static_cast<int>(vertices_.size() / 3);
-  // A terrain brings tens of thousands of vertices: room for them all at once, written in place.
-  makeRoom(vertices_, vertices.size() * 3);
-  makeRoom(triangles_, indices.size());
-  makeRoom(areas_, indices.size() / 3);
-  vertices_.resize(vertices_.size() + vertices.size() * 3);
-  float* out = vertices_.data() + static_cast<std::size_t>(base) * 3;
+  int base = 0;
+  float* out = appendVertices(vertices.size(), base);
   for (const Vector3& v : vertices) {
     const Vector3 w = localToWorld.MultiplyPoint(v);
     out[0] = w.x;
@@ -117,16 +112,46 @@ bool NavGeometry::addMesh(const Matrix4x4& localToWorld, std::span<const Vector3
     out[2] = w.z;
     out += 3;
   }
-  const auto count = static_cast<int>(vertices.size());
-  const std::size_t firstTriangle = areas_.size();
+  return appendTriangles(base, static_cast<int>(vertices.size()), indices, area);
+}
+
+bool NavGeometry::addWorldMesh(std::span<const Vector3> vertices, std::span<const int> indices,
+                               int layer, NavArea area) {
+  if (!acceptsLayer(layer)) {
+    return false;
+  }
+  int base = 0;
+  float* out = appendVertices(vertices.size(), base);
+  for (const Vector3& v : vertices) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+    out += 3;
+  }
+  return appendTriangles(base, static_cast<int>(vertices.size()), indices, area);
+}
+
+float* NavGeometry::appendVertices(std::size_t vertexCount, int& base) {
+  base = static_cast<int>(vertices_.size() / 3);
+  // A terrain brings tens of thousands of vertices: room for them all at once.
+  makeRoom(vertices_, vertexCount * 3);
+  vertices_.resize(vertices_.size() + vertexCount * 3);
+  return vertices_.data() + static_cast<std::size_t>(base) * 3;
+}
+
+bool NavGeometry::appendTriangles(int base, int vertexCount, std::span<const int> indices,
+                                  NavArea area) {
+  const std::size_t first = areas_.size();
+  makeRoom(triangles_, indices.size());
+  makeRoom(areas_, indices.size() / 3);
   triangles_.resize(triangles_.size() + indices.size() / 3 * 3);
-  int* triangle = triangles_.data() + firstTriangle * 3;
+  int* triangle = triangles_.data() + first * 3;
   std::size_t added = 0;
   for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
     const int a = indices[t];
     const int b = indices[t + 1];
     const int c = indices[t + 2];
-    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
+    if (a < 0 || b < 0 || c < 0 || a >= vertexCount || b >= vertexCount || c >= vertexCount) {
       continue;
     }
     triangle[0] = base + a;
@@ -135,8 +160,8 @@ bool NavGeometry::addMesh(const Matrix4x4& localToWorld, std::span<const Vector3
     triangle += 3;
     ++added;
   }
-  triangles_.resize((firstTriangle + added) * 3);
-  areas_.resize(firstTriangle + added, area);
+  triangles_.resize((first + added) * 3);
+  areas_.resize(first + added, area);
   return added > 0;
 }
 

@@ -43,6 +43,9 @@ class NavGeometry {
   // exist are skipped.
   bool addMesh(const Matrix4x4& localToWorld, std::span<const Vector3> vertices,
                std::span<const int> indices, int layer, NavArea area = NavArea::Walkable);
+  // The same with the vertices in world space already, for a caller that needs them there too.
+  bool addWorldMesh(std::span<const Vector3> vertices, std::span<const int> indices, int layer,
+                    NavArea area = NavArea::Walkable);
 
   bool empty() const { return areas_.empty(); }
   std::size_t triangleCount() const { return areas_.size(); }
@@ -57,6 +60,11 @@ class NavGeometry {
 
  private:
   int addVertex(Vector3 v);
+  // Room for `vertexCount` more vertices, written in place from the returned pointer; the index
+  // of the first comes in `base`.
+  float* appendVertices(std::size_t vertexCount, int& base);
+  // The triples of `indices` naming one of `vertexCount` vertices from `base` on.
+  bool appendTriangles(int base, int vertexCount, std::span<const int> indices, NavArea area);
 
   std::uint32_t walkableLayers_;
   std::vector<float> vertices_;

@@ -120,6 +120,34 @@ TEST(NavGeometryTest, LayersOutsideTheMaskAndEmptyShapesAreDropped) {
   EXPECT_EQ(geometry.triangleCount(), 13u);
 }
 
+TEST(NavGeometryTest, AMeshPlacedByItsCallerIsTheMeshPlacedByItsMatrix) {
+  const Matrix4x4 toWorld = Matrix4x4::TRS({3, -1, 2}, Quaternion::Euler(10, 35, 0), {2, 1, -1});
+  const std::vector<Vector3> local = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {1, 0.5f, 1}};
+  // Two meshes in a row over the same vertices, one triple naming a vertex that is not there.
+  const std::vector<int> first = {0, 1, 2, 2, 1, 3};
+  const std::vector<int> second = {0, 2, 3, 0, 3, 7};
+  NavGeometry byMatrix;
+  byMatrix.addBox(Matrix4x4::identity(), {}, {1, 1, 1}, 0);
+  EXPECT_TRUE(byMatrix.addMesh(toWorld, local, first, 0));
+  EXPECT_TRUE(byMatrix.addMesh(toWorld, local, second, 0, NavArea::NotWalkable));
+  std::vector<Vector3> world;
+  for (const Vector3& v : local) {
+    world.push_back(toWorld.MultiplyPoint(v));
+  }
+  NavGeometry placed;
+  placed.addBox(Matrix4x4::identity(), {}, {1, 1, 1}, 0);
+  EXPECT_TRUE(placed.addWorldMesh(world, first, 0));
+  EXPECT_TRUE(placed.addWorldMesh(world, second, 0, NavArea::NotWalkable));
+  EXPECT_EQ(placed.vertices(), byMatrix.vertices());
+  EXPECT_EQ(placed.triangles(), byMatrix.triangles());
+  EXPECT_EQ(placed.areas(), byMatrix.areas());
+  EXPECT_EQ(placed.hash(), byMatrix.hash());
+  EXPECT_EQ(placed.triangleCount(), 12u + 2u + 1u);
+  EXPECT_FALSE(placed.addWorldMesh(world, std::vector<int>{0, 1, 9}, 0));
+  EXPECT_FALSE(placed.addWorldMesh(world, first, 40));
+  EXPECT_EQ(placed.triangleCount(), 15u);
+}
+
 TEST(NavGeometryTest, BoxFacesPointOutwardEvenUnderAMirroringTransform) {
   for (const Vector3 scale : {Vector3{1, 1, 1}, Vector3{-1, 1, 1}, Vector3{1, -2, 1}}) {
     NavGeometry geometry;
