@@ -135,10 +135,7 @@ void MenuPlayer::shop() {
   // A refusal or a notice closes first and ends that purchase.
   for (const char* dialog : {"/Canvas/WarningDialog/Box/Ok", "/Canvas/UpgradePanel/Box/Ok"}) {
     if (tapLater(dialog)) {
-      shopStep_ = shopStep_ < kGrenadesTab ? kGrenadesTab
-                  : shopStep_ < kVisionTab ? kVisionTab
-                  : shopStep_ < kGunsTab   ? kGunsTab
-                                           : kDone;
+      shopStep_ = shopStep_ < kGrenadesTab ? kGrenadesTab : shopStep_ < kGunsTab ? kGunsTab : kDone;
       return;
     }
   }
@@ -147,25 +144,20 @@ void MenuPlayer::shop() {
     ++bought_;
     return;
   }
-  // Health kits keep a player alive longest for their price, then grenades for the groups, an
-  // eagle-vision charge to find the last of a phase, then the best gun the coins left reach,
-  // then that gun's damage.
+  // Health kits keep a player alive longest for their price, then grenades for the groups,
+  // then the best gun the coins left reach, then that gun's damage.
   switch (shopStep_) {
     case kKitsTab:
     case kGrenadesTab:
-    case kVisionTab:
       // A tab counts once tapped: the scene's fade-in may still cover it.
-      if (tapLater(shopStep_ == kKitsTab       ? "/Canvas/HealthKitsTab"
-                   : shopStep_ == kGrenadesTab ? "/Canvas/GrenadesTab"
-                                               : "/Canvas/VisionTab")) {
+      if (tapLater(shopStep_ == kKitsTab ? "/Canvas/HealthKitsTab" : "/Canvas/GrenadesTab")) {
         bought_ = 0;
         ++shopStep_;
       }
       break;
     case kKits:
     case kGrenades:
-    case kVision:
-      if (!buyHere(shopStep_ == kKits ? 3 : shopStep_ == kGrenades ? 2 : 1)) {
+      if (!buyHere(shopStep_ == kKits ? 3 : 2)) {
         ++shopStep_;
       }
       break;

@@ -32,8 +32,6 @@ class MenuPlayer {
     kKits,
     kGrenadesTab,
     kGrenades,
-    kVisionTab,
-    kVision,
     kGunsTab,
     kBestGun,
     kPickGun,
