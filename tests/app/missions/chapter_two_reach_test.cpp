@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "armory/file_handling.h"
-#include "campaign/enemey_counter.h"
 #include "enemies/ai.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/math/vector.h"

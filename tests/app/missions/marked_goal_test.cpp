@@ -8,7 +8,6 @@
 #include "app/autoplay/screen_reader.h"
 #include "app/game_host.h"
 #include "armory/file_handling.h"
-#include "campaign/enemey_counter.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 #include "platform/shooter/damage.h"

@@ -6,7 +6,6 @@
 
 #include "app/game_host.h"
 #include "armory/file_handling.h"
-#include "campaign/enemey_counter.h"
 #include "campaign/screen_fade_control.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
