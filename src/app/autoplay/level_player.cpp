@@ -583,7 +583,9 @@ void LevelPlayer::roam(engine::GameObject& player, const engine::Transform& came
     // Shots and footsteps out of view: go and look.
     activity_ = "going to a sound heard";
     const float distance = engine::Vector3::Distance(at, heard->place);
-    if (!soundGoal_ || engine::Vector3::Distance(*soundGoal_, heard->place) > kSameSoundRadius) {
+    // A walk broken off (a fight, a chase) starts afresh, with its own time to come nearer.
+    if (!soundGoal_ || now - soundWalkAt_ > 1.0f ||
+        engine::Vector3::Distance(*soundGoal_, heard->place) > kSameSoundRadius) {
       soundGoal_ = heard->place;
       soundClosest_ = distance;
       soundProgressAt_ = now;
@@ -591,6 +593,7 @@ void LevelPlayer::roam(engine::GameObject& player, const engine::Transform& came
       soundClosest_ = distance;
       soundProgressAt_ = now;
     }
+    soundWalkAt_ = now;
     if (now - soundProgressAt_ > kChaseProgressSeconds) {
       // No nearer for a while: whoever makes it is where the walk does not lead; the search
       // (and the eagle vision) finds him instead.

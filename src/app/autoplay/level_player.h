@@ -142,10 +142,12 @@ class LevelPlayer {
   float chaseProgressAt_ = 0;
   // Where a chase could not get nearer: an enemy located there is not chased again.
   std::optional<engine::Vector3> unreachable_;
-  // The sound being walked to, the nearest approach to it and when it last came nearer.
+  // The sound being walked to, the nearest approach to it, when it last came nearer and when
+  // the walk last went on.
   std::optional<engine::Vector3> soundGoal_;
   float soundClosest_ = 0;
   float soundProgressAt_ = 0;
+  float soundWalkAt_ = -100;
   // Sounds from around a place the player could not get nearer to go unheeded until then.
   std::optional<engine::Vector3> unheededSound_;
   float unheededUntil_ = -100;
