@@ -2,9 +2,9 @@
 // several cell sizes, and the whole load of that scene through the engine with a cold and a warm
 // navigation cache. (2) For each mission scene (4 to 8) in the data folder: its load through the
 // engine, with a cold and a warm navigation cache, and with nothing, its prefab expansions or its
-// whole document kept from the last load, beside the parse of its JSON text alone and the read of
-// its files alone. (3) Headless frames in a mission with its soldiers engaged: median and worst
-// frame, heap allocations per frame after warm-up.
+// whole document kept from the last load, beside the parse of its JSON text alone, the read of
+// its files alone and the build of its objects alone. (3) Headless frames in a mission with its
+// soldiers engaged: median and worst frame, heap allocations per frame after warm-up.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -371,6 +371,31 @@ BENCHMARK(BM_MissionPrepare)
     ->ArgsProduct({benchmark::CreateDenseRange(kFirstMission, kLastMission, 1),
                    {kNothing, kPrefabs, kScene}})
     ->Unit(benchmark::kMillisecond);
+
+// Arg: the scene's build index. Building the objects of the scene's kept document into a scene
+// that is not live, alone: no wake, no navigation, no frame. The scene is destroyed untimed.
+void BM_MissionBuild(benchmark::State& state) {
+  Game game;
+  const int index = static_cast<int>(state.range(0));
+  engine::JsonSceneSource& source = game.host().sceneSource();
+  std::string error;
+  const std::unique_ptr<engine::PreparedScene> prepared = source.prepare(index, error);
+  if (!prepared) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    auto scene = std::make_unique<engine::Scene>("Build", index);
+    if (!source.build(*prepared, *scene, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    state.PauseTiming();
+    scene.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_MissionBuild)->DenseRange(kFirstMission, kLastMission)->Unit(benchmark::kMillisecond);
 
 // The levels each mission scene serves (chapter, level), as the level screen starts them.
 struct Level {
