@@ -159,6 +159,14 @@ class Game {
     std::error_code ignored;
     fs::remove_all(cache_.path() / "commando", ignored);
     fs::remove_all(cache_.path() / "navmesh", ignored);
+    forgetNavMesh();
+  }
+  // The next load reads the navigation mesh from the cache (or builds it), as when the place is
+  // entered from another, instead of keeping the one of the last load.
+  static void forgetNavMesh() {
+    if (engine::NavSystem* nav = engine::NavSystem::current()) {
+      nav->forgetKeptMesh();
+    }
   }
 
   // Loads the scene (it takes effect in the next frame) and runs that frame; false when the
@@ -214,7 +222,7 @@ BENCHMARK(BM_YardNavigationBuild)
     ->Unit(benchmark::kMillisecond);
 
 // The yard's whole load through the engine: its file read and built, then its navigation mesh
-// built (arg 0: an empty cache each time) or read from the cache (arg 1).
+// built (arg 0: an empty cache each time) or read from the cache (arg 1), never kept.
 void BM_YardLoad(benchmark::State& state) {
   Game game;
   const bool warm = state.range(0) == 1;
@@ -223,11 +231,12 @@ void BM_YardLoad(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
+    state.PauseTiming();
     if (!warm) {
-      state.PauseTiming();
       game.clearCache();
-      state.ResumeTiming();
     }
+    Game::forgetNavMesh();
+    state.ResumeTiming();
     if (!game.load(game.yardIndex())) {
       state.SkipWithError("the yard did not load");
       return;
@@ -282,13 +291,14 @@ std::size_t objectCount(const engine::GameObject& object) {
 
 // What a load finds kept from the last one (the "kept" arg).
 enum Kept {
-  // Nothing: every file is read and parsed, as at the first load after a launch.
+  // Nothing: every file is read and parsed, as at the first load after a launch. Below the
+  // scene's document the navigation mesh is read from the cache, not kept.
   kNothing = 0,
   // The prefab expansions: the scene's own file is read and its prefab instances copied, as at
   // the first load of a scene whose prefabs another scene has used.
   kPrefabs = 1,
-  // The scene's document too: its files are only compared, as at a restart or the next level in
-  // the same place.
+  // The scene's document and its navigation mesh too: its files are only compared, as at a
+  // restart or the next level in the same place.
   kScene = 2,
 };
 
@@ -314,6 +324,7 @@ void BM_MissionLoad(benchmark::State& state) {
       }
       if (kept != kScene) {
         source.forgetScenes();
+        Game::forgetNavMesh();
       }
       if (kept == kNothing) {
         source.forgetPrefabExpansions();

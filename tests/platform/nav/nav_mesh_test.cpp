@@ -272,33 +272,59 @@ TEST(NavMeshQueries, NearestPointsAreDetoursOverTheWholeSearchBox) {
 
 using NavCacheTest = NavFixture;
 
-TEST_F(NavCacheTest, ASecondLoadOfUnchangedGeometryComesFromTheCache) {
+TEST_F(NavCacheTest, UnchangedGeometryKeepsTheMeshAndAFreshStartFindsItInTheCache) {
   start();
   ground();
   wall();
   bake();
   ASSERT_EQ(nav_->meshOrigin(), NavMeshOrigin::Built);
   const int polygons = nav_->mesh()->polygonCount();
+  const std::vector<std::uint8_t> bytes(nav_->mesh()->data().begin(), nav_->mesh()->data().end());
   EXPECT_EQ(infoLines(), std::vector<std::string>{"Navigation mesh of scene \"Yard\" built: " +
                                                   std::to_string(polygons) + " polygons"});
   Log::clear();
   bake();
+  EXPECT_EQ(nav_->meshOrigin(), NavMeshOrigin::Kept);
+  EXPECT_EQ(infoLines(),
+            std::vector<std::string>{"Navigation mesh of scene \"Yard\" kept from the last load: " +
+                                     std::to_string(polygons) + " polygons"});
+
+  // A new navigation system, as at the next launch, has only the cache.
+  nav_.reset();
+  nav_ = installNavigation(*engine_, settings_);
+  Log::clear();
+  bake();
   EXPECT_EQ(nav_->meshOrigin(), NavMeshOrigin::Cache);
-  EXPECT_EQ(nav_->mesh()->polygonCount(), polygons);
+  EXPECT_TRUE(std::ranges::equal(nav_->mesh()->data(), bytes));
   EXPECT_EQ(infoLines(),
             std::vector<std::string>{"Navigation mesh of scene \"Yard\" loaded from the cache: " +
                                      std::to_string(polygons) + " polygons"});
 
-  // Any change to the geometry or the settings is a new key.
+  // Any change to the geometry or the settings is a new key, and the mesh is not kept over it.
   scene().findByPath("/Wall")->transform().setPosition({0, 1, 1});
   bake();
   EXPECT_EQ(nav_->meshOrigin(), NavMeshOrigin::Built);
+  EXPECT_FALSE(std::ranges::equal(nav_->mesh()->data(), bytes));
+  scene().findByPath("/Wall")->transform().setPosition({0, 1, 0});
+  bake();
+  EXPECT_EQ(nav_->meshOrigin(), NavMeshOrigin::Cache);
+  EXPECT_TRUE(std::ranges::equal(nav_->mesh()->data(), bytes));
   NavBuildSettings other;
   other.agentRadius = 0.3f;
   NavGeometry geometry;
   geometry.addPlane(Matrix4x4::identity(), {}, {20, 20}, 0);
   EXPECT_NE(NavMeshCache::key(geometry, other), NavMeshCache::key(geometry, NavBuildSettings{}));
   EXPECT_EQ(std::distance(fs::directory_iterator(settings_.cacheDir), fs::directory_iterator{}), 2);
+
+  // A scene without geometry drops the mesh; the next one with the same geometry reads it again.
+  scene().findByPath("/Wall")->setActive(false);
+  scene().findByPath("/Ground")->setActive(false);
+  bake();
+  EXPECT_EQ(nav_->mesh(), nullptr);
+  scene().findByPath("/Wall")->setActive(true);
+  scene().findByPath("/Ground")->setActive(true);
+  bake();
+  EXPECT_EQ(nav_->meshOrigin(), NavMeshOrigin::Cache);
 }
 
 TEST_F(NavCacheTest, ADamagedCacheFileIsReportedAndBuiltAgain) {
@@ -316,6 +342,7 @@ TEST_F(NavCacheTest, ADamagedCacheFileIsReportedAndBuiltAgain) {
     }
     fs::resize_file(file, size);
     Log::clear();
+    nav_->forgetKeptMesh();
     bake();
     EXPECT_EQ(nav_->meshOrigin(), NavMeshOrigin::Built);
     EXPECT_EQ(nav_->mesh()->polygonCount(), polygons);
@@ -324,6 +351,7 @@ TEST_F(NavCacheTest, ADamagedCacheFileIsReportedAndBuiltAgain) {
   }
   // The rebuilt file is whole again.
   Log::clear();
+  nav_->forgetKeptMesh();
   bake();
   EXPECT_EQ(nav_->meshOrigin(), NavMeshOrigin::Cache);
 }
