@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -121,31 +122,67 @@ TEST(NavGeometryTest, LayersOutsideTheMaskAndEmptyShapesAreDropped) {
 }
 
 TEST(NavGeometryTest, AMeshPlacedByItsCallerIsTheMeshPlacedByItsMatrix) {
-  const Matrix4x4 toWorld = Matrix4x4::TRS({3, -1, 2}, Quaternion::Euler(10, 35, 0), {2, 1, -1});
   const std::vector<Vector3> local = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {1, 0.5f, 1}};
-  // Two meshes in a row over the same vertices, one triple naming a vertex that is not there.
+  // Two meshes in a row over the same vertices; triples naming a vertex that is not there, even
+  // one at the ends of the int range, are skipped, and a last incomplete triple is ignored.
   const std::vector<int> first = {0, 1, 2, 2, 1, 3};
-  const std::vector<int> second = {0, 2, 3, 0, 3, 7};
-  NavGeometry byMatrix;
-  byMatrix.addBox(Matrix4x4::identity(), {}, {1, 1, 1}, 0);
-  EXPECT_TRUE(byMatrix.addMesh(toWorld, local, first, 0));
-  EXPECT_TRUE(byMatrix.addMesh(toWorld, local, second, 0, NavArea::NotWalkable));
-  std::vector<Vector3> world;
-  for (const Vector3& v : local) {
-    world.push_back(toWorld.MultiplyPoint(v));
+  const std::vector<int> second = {0,
+                                   2,
+                                   3,
+                                   0,
+                                   3,
+                                   7,
+                                   std::numeric_limits<int>::max(),
+                                   1,
+                                   2,
+                                   std::numeric_limits<int>::min(),
+                                   0,
+                                   1,
+                                   -1,
+                                   2,
+                                   3,
+                                   3,
+                                   2,
+                                   1,
+                                   1,
+                                   2};
+  const struct {
+    const char* what;
+    Matrix4x4 toWorld;
+  } cases[] = {
+      {"rotated, scaled, mirrored",
+       Matrix4x4::TRS({3, -1, 2}, Quaternion::Euler(10, 35, 0), {2, 1, -1})},
+      {"identity", Matrix4x4::identity()},
+      // Not a transform's matrix: the point is divided by its w.
+      {"projective", Matrix4x4::Perspective(60, 1.5f, 0.3f, 100)},
+  };
+  for (const auto& c : cases) {
+    NavGeometry byMatrix;
+    byMatrix.addBox(Matrix4x4::identity(), {}, {1, 1, 1}, 0);
+    EXPECT_TRUE(byMatrix.addMesh(c.toWorld, local, first, 0));
+    EXPECT_TRUE(byMatrix.addMesh(c.toWorld, local, second, 0, NavArea::NotWalkable));
+    std::vector<Vector3> world;
+    for (const Vector3& v : local) {
+      world.push_back(c.toWorld.MultiplyPoint(v));
+    }
+    NavGeometry placed;
+    placed.addBox(Matrix4x4::identity(), {}, {1, 1, 1}, 0);
+    EXPECT_TRUE(placed.addWorldMesh(world, first, 0));
+    EXPECT_TRUE(placed.addWorldMesh(world, second, 0, NavArea::NotWalkable));
+    EXPECT_EQ(placed.vertices(), byMatrix.vertices()) << c.what;
+    EXPECT_EQ(placed.triangles(), byMatrix.triangles()) << c.what;
+    EXPECT_EQ(placed.areas(), byMatrix.areas()) << c.what;
+    EXPECT_EQ(placed.hash(), byMatrix.hash()) << c.what;
+    EXPECT_EQ(placed.triangleCount(), 12u + 2u + 2u) << c.what;
+    const std::vector<int> expected = {12, 14, 15, 15, 14, 13};
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), placed.triangles().end() - 6))
+        << c.what;
+    EXPECT_FALSE(placed.addWorldMesh(world, std::vector<int>{0, 1, 9}, 0));
+    EXPECT_FALSE(placed.addWorldMesh(world, std::vector<int>{0, 1}, 0));
+    EXPECT_FALSE(placed.addWorldMesh(world, first, 40));
+    EXPECT_EQ(placed.triangleCount(), 16u) << c.what;
+    EXPECT_EQ(placed.triangles().size(), 48u) << c.what;
   }
-  NavGeometry placed;
-  placed.addBox(Matrix4x4::identity(), {}, {1, 1, 1}, 0);
-  EXPECT_TRUE(placed.addWorldMesh(world, first, 0));
-  EXPECT_TRUE(placed.addWorldMesh(world, second, 0, NavArea::NotWalkable));
-  EXPECT_EQ(placed.vertices(), byMatrix.vertices());
-  EXPECT_EQ(placed.triangles(), byMatrix.triangles());
-  EXPECT_EQ(placed.areas(), byMatrix.areas());
-  EXPECT_EQ(placed.hash(), byMatrix.hash());
-  EXPECT_EQ(placed.triangleCount(), 12u + 2u + 1u);
-  EXPECT_FALSE(placed.addWorldMesh(world, std::vector<int>{0, 1, 9}, 0));
-  EXPECT_FALSE(placed.addWorldMesh(world, first, 40));
-  EXPECT_EQ(placed.triangleCount(), 15u);
 }
 
 TEST(NavGeometryTest, BoxFacesPointOutwardEvenUnderAMirroringTransform) {
