@@ -350,10 +350,10 @@ std::size_t objectCount(const engine::GameObject& object) {
   return count;
 }
 
-// What a load finds kept from the last one (the "kept" arg).
+// What a load finds kept from the last one (the "kept" arg). Short of the whole scene the
+// navigation mesh is read from the cache, as when the place is entered from another.
 enum Kept {
-  // Nothing: every file is read and parsed, as at the first load after a launch. Below the
-  // scene's document the navigation mesh is read from the cache, not kept.
+  // Nothing: every file is read and parsed, as at the first load after a launch.
   kNothing = 0,
   // The prefab expansions: the scene's own file is read and its prefab instances copied, as at
   // the first load of a scene whose prefabs another scene has used.
