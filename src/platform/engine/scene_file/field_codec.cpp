@@ -1,5 +1,6 @@
 #include "platform/engine/scene_file/field_codec.h"
 
+#include <limits>
 #include <optional>
 
 namespace engine {
@@ -16,7 +17,22 @@ bool readNumbers(float* out, std::size_t count, const nlohmann::json& value,
   if (!value.is_array() || value.size() != count) {
     return context.expected("an array of " + std::to_string(count) + " numbers", value);
   }
-  for (std::size_t i = 0; i < count; ++i) {
+  // Numbers a float holds are taken at once; the codec of each element says what is wrong
+  // with one that is not, naming it.
+  constexpr double kMax = std::numeric_limits<float>::max();
+  std::size_t taken = 0;
+  for (; taken < count; ++taken) {
+    const nlohmann::json& element = value[taken];
+    if (!element.is_number()) {
+      break;
+    }
+    const double v = element.get<double>();
+    if (!(v >= -kMax && v <= kMax)) {
+      break;
+    }
+    out[taken] = static_cast<float>(v);
+  }
+  for (std::size_t i = taken; i < count; ++i) {
     if (!context.readElement(out[i], value, i)) {
       return false;
     }

@@ -419,6 +419,13 @@ TEST_F(SceneFileTest, BadFilesStopTheLoadWithOneMessage) {
        {{"scenes/1_Bad.json", probeWith(R"("direction": [1, 2])")}},
        scene + "object /A: Probe.direction: expected an array of 3 numbers, found an array of 2 "
                "elements"},
+      {"vector with a string",
+       {{"scenes/1_Bad.json", probeWith(R"("direction": [1, "x", 3])")}},
+       scene + R"(object /A: Probe.direction[1]: expected a number, found the string "x")"},
+      {"vector past a float",
+       {{"scenes/1_Bad.json", probeWith(R"("direction": [1, 2, -1e39])")}},
+       scene + "object /A: Probe.direction[2]: expected a number within the range of the field, "
+               "found the number -1e+39"},
       {"bad colour",
        {{"scenes/1_Bad.json", probeWith(R"("tint": "#12")")}},
        scene +
