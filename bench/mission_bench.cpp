@@ -2,8 +2,9 @@
 // several cell sizes, and the whole load of that scene through the engine with a cold and a warm
 // navigation cache. (2) For each mission scene (4 to 8) in the data folder: its load through the
 // engine, with a cold and a warm navigation cache, and with nothing, its prefab expansions or its
-// whole document kept from the last load, beside the parse of its JSON text alone and the read of
-// its files alone. (3) Headless frames in a mission with its soldiers engaged: median and worst
+// whole document kept from the last load, beside the parse of its JSON text alone (its own file,
+// and with every prefab file it is made of), the read of its files alone and the build of its
+// objects alone. (3) Headless frames in a mission with its soldiers engaged: median and worst
 // frame, heap allocations per frame after warm-up.
 
 #include <benchmark/benchmark.h>
@@ -159,6 +160,14 @@ class Game {
     std::error_code ignored;
     fs::remove_all(cache_.path() / "commando", ignored);
     fs::remove_all(cache_.path() / "navmesh", ignored);
+    forgetNavMesh();
+  }
+  // The next load reads the navigation mesh from the cache (or builds it), as when the place is
+  // entered from another, instead of keeping the one of the last load.
+  static void forgetNavMesh() {
+    if (engine::NavSystem* nav = engine::NavSystem::current()) {
+      nav->forgetKeptMesh();
+    }
   }
 
   // Loads the scene (it takes effect in the next frame) and runs that frame; false when the
@@ -214,7 +223,7 @@ BENCHMARK(BM_YardNavigationBuild)
     ->Unit(benchmark::kMillisecond);
 
 // The yard's whole load through the engine: its file read and built, then its navigation mesh
-// built (arg 0: an empty cache each time) or read from the cache (arg 1).
+// built (arg 0: an empty cache each time) or read from the cache (arg 1), never kept.
 void BM_YardLoad(benchmark::State& state) {
   Game game;
   const bool warm = state.range(0) == 1;
@@ -223,11 +232,12 @@ void BM_YardLoad(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
+    state.PauseTiming();
     if (!warm) {
-      state.PauseTiming();
       game.clearCache();
-      state.ResumeTiming();
     }
+    Game::forgetNavMesh();
+    state.ResumeTiming();
     if (!game.load(game.yardIndex())) {
       state.SkipWithError("the yard did not load");
       return;
@@ -245,13 +255,17 @@ BENCHMARK(BM_YardLoad)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillis
 constexpr int kFirstMission = 4;
 constexpr int kLastMission = 8;
 
+std::string fileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 std::string sceneText(int index) {
   for (const fs::directory_entry& entry : fs::directory_iterator(shippedData() / "scenes")) {
     if (entry.path().filename().string().starts_with(std::to_string(index) + "_")) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::ostringstream text;
-      text << in.rdbuf();
-      return text.str();
+      return fileText(entry.path());
     }
   }
   return {};
@@ -272,6 +286,62 @@ void BM_MissionParse(benchmark::State& state) {
 }
 BENCHMARK(BM_MissionParse)->DenseRange(kFirstMission, kLastMission)->Unit(benchmark::kMillisecond);
 
+// Adds the name of every prefab the value instances, at any depth, to names (each once).
+void collectPrefabNames(const nlohmann::json& value, std::vector<std::string>& names) {
+  if (value.is_object()) {
+    const auto prefab = value.find("prefab");
+    if (prefab != value.end() && prefab->is_string() &&
+        std::find(names.begin(), names.end(), prefab->get<std::string>()) == names.end()) {
+      names.push_back(prefab->get<std::string>());
+    }
+  }
+  if (value.is_structured()) {
+    for (const nlohmann::json& element : value) {
+      collectPrefabNames(element, names);
+    }
+  }
+}
+
+// The text of the scene's file and of every prefab file it is made of, nested ones included.
+std::vector<std::string> sceneTexts(int index) {
+  std::vector<std::string> texts{sceneText(index)};
+  if (texts.front().empty()) {
+    return {};
+  }
+  std::vector<std::string> names;
+  collectPrefabNames(nlohmann::json::parse(texts.front()), names);
+  for (std::size_t read = 0; read < names.size(); ++read) {
+    texts.push_back(fileText(shippedData() / "prefabs" / (names[read] + ".json")));
+    collectPrefabNames(nlohmann::json::parse(texts.back()), names);
+  }
+  return texts;
+}
+
+// Arg: the scene's build index. The parse of all the JSON text the scene is made of: its own file
+// and each prefab file it instances (once each, as a load after a launch reads them).
+void BM_MissionParseWhole(benchmark::State& state) {
+  const std::vector<std::string> texts = sceneTexts(static_cast<int>(state.range(0)));
+  if (texts.empty()) {
+    state.SkipWithError("no such scene");
+    return;
+  }
+  std::size_t bytes = 0;
+  for (const std::string& text : texts) {
+    bytes += text.size();
+  }
+  for (auto _ : state) {
+    for (const std::string& text : texts) {
+      nlohmann::json parsed = nlohmann::json::parse(text);
+      benchmark::DoNotOptimize(parsed);
+    }
+  }
+  state.counters["files"] = static_cast<double>(texts.size());
+  state.counters["kB"] = static_cast<double>(bytes) / 1024.0;
+}
+BENCHMARK(BM_MissionParseWhole)
+    ->DenseRange(kFirstMission, kLastMission)
+    ->Unit(benchmark::kMillisecond);
+
 std::size_t objectCount(const engine::GameObject& object) {
   std::size_t count = 1;
   for (const auto& child : object.children()) {
@@ -280,15 +350,16 @@ std::size_t objectCount(const engine::GameObject& object) {
   return count;
 }
 
-// What a load finds kept from the last one (the "kept" arg).
+// What a load finds kept from the last one (the "kept" arg). Short of the whole scene the
+// navigation mesh is read from the cache, as when the place is entered from another.
 enum Kept {
   // Nothing: every file is read and parsed, as at the first load after a launch.
   kNothing = 0,
   // The prefab expansions: the scene's own file is read and its prefab instances copied, as at
   // the first load of a scene whose prefabs another scene has used.
   kPrefabs = 1,
-  // The scene's document too: its files are only compared, as at a restart or the next level in
-  // the same place.
+  // The scene's document and its navigation mesh too: its files are only compared, as at a
+  // restart or the next level in the same place.
   kScene = 2,
 };
 
@@ -314,6 +385,7 @@ void BM_MissionLoad(benchmark::State& state) {
       }
       if (kept != kScene) {
         source.forgetScenes();
+        Game::forgetNavMesh();
       }
       if (kept == kNothing) {
         source.forgetPrefabExpansions();
@@ -371,6 +443,31 @@ BENCHMARK(BM_MissionPrepare)
     ->ArgsProduct({benchmark::CreateDenseRange(kFirstMission, kLastMission, 1),
                    {kNothing, kPrefabs, kScene}})
     ->Unit(benchmark::kMillisecond);
+
+// Arg: the scene's build index. Building the objects of the scene's kept document into a scene
+// that is not live, alone: no wake, no navigation, no frame. The scene is destroyed untimed.
+void BM_MissionBuild(benchmark::State& state) {
+  Game game;
+  const int index = static_cast<int>(state.range(0));
+  engine::JsonSceneSource& source = game.host().sceneSource();
+  std::string error;
+  const std::unique_ptr<engine::PreparedScene> prepared = source.prepare(index, error);
+  if (!prepared) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    auto scene = std::make_unique<engine::Scene>("Build", index);
+    if (!source.build(*prepared, *scene, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    state.PauseTiming();
+    scene.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_MissionBuild)->DenseRange(kFirstMission, kLastMission)->Unit(benchmark::kMillisecond);
 
 // The levels each mission scene serves (chapter, level), as the level screen starts them.
 struct Level {

@@ -269,10 +269,11 @@ void BM_MeshBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_MeshBuild)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// Arg: a mission scene's build index. The scene is loaded once through the headless game (its
-// mesh built and cached); then what each later load of it does for navigation is timed alone:
-// NavSystem::rebuild, which gathers the scene's geometry, works out its cache key, reads the
-// cached mesh and places the agents.
+// Args: a mission scene's build index; 0 when the mesh is read from the cache each time (the place
+// entered from another), 1 when the mesh of the last load is kept (a restart). The scene is loaded
+// once through the headless game (its mesh built and cached); then what each later load of it does
+// for navigation is timed alone: NavSystem::rebuild, which gathers the scene's geometry, works out
+// its cache key, reads the cached mesh or keeps its own, and places the agents.
 void BM_MissionNavigationOnLoad(benchmark::State& state) {
   const bench::TempFolder cache("nav-cache");
   const bench::TempFolder save("nav-save");
@@ -284,6 +285,7 @@ void BM_MissionNavigationOnLoad(benchmark::State& state) {
   app::GameHost host(options);
   Log::setEcho(false);
   const auto index = static_cast<int>(state.range(0));
+  const bool keep = state.range(1) == 1;
   host.scenes().loadScene(index);
   host.frame();
   NavSystem* nav = NavSystem::current();
@@ -292,16 +294,19 @@ void BM_MissionNavigationOnLoad(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
+    if (!keep) {
+      nav->forgetKeptMesh();
+    }
     nav->rebuild();
   }
-  if (nav->meshOrigin() != NavMeshOrigin::Cache) {
-    state.SkipWithError("the navigation mesh did not come from the cache");
+  if (nav->meshOrigin() != (keep ? NavMeshOrigin::Kept : NavMeshOrigin::Cache)) {
+    state.SkipWithError("the navigation mesh did not come from where it should");
   }
   state.counters["polygons"] = nav->mesh()->polygonCount();
 }
 BENCHMARK(BM_MissionNavigationOnLoad)
-    ->ArgName("scene")
-    ->DenseRange(4, 8)
+    ->ArgNames({"scene", "kept"})
+    ->ArgsProduct({benchmark::CreateDenseRange(4, 8, 1), {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -66,6 +66,11 @@ constexpr float kNearSound = 6;
 // long, with any other from this close to it.
 constexpr float kUnheededSeconds = 40;
 constexpr float kSameSoundRadius = 10;
+// Lost this long, the search starts again round the last contact, over ground walked before.
+constexpr float kSearchAgainSeconds = 90;
+// Walking without moving this long: wedged; a jump and a step aside this long.
+constexpr float kStuckSeconds = 3;
+constexpr float kUnstickSeconds = 1.2f;
 constexpr float kRadToDeg = 57.29578f;
 
 engine::GameObject& rootOf(engine::GameObject& object) {
@@ -116,6 +121,7 @@ void LevelPlayer::startChase(engine::Vector3 place, float now) {
   chaseProgressAt_ = now;
   lastSeen_ = place;
   lastSeenAt_ = now;
+  contactPlace_ = place;
 }
 
 void LevelPlayer::readObjective() {
@@ -131,6 +137,8 @@ void LevelPlayer::readObjective() {
       std::equal(objective_.begin(), objective_.begin() + 4, "hold",
                  [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
   holdAt_ = hold ? std::optional<engine::Vector3>(position_) : std::nullopt;
+  // A new goal (a new phase): ground walked for the last one may hide the next.
+  navigator_.forgetWalked();
 }
 
 void LevelPlayer::noteStandOff(const engine::shooter::PlayerAvatar& avatar, float now) {
@@ -283,8 +291,12 @@ void LevelPlayer::fight(float now) {
     soundGoal_.reset();
     unheededSound_.reset();
     contactAt_ = now;
+    contactPlace_ = position_;
+    walkedForgottenAt_ = now;
     visionAt_ = -100;
     hitSince_ = -1;
+    stuckSince_ = now;
+    unstickUntil_ = -100;
   }
   controls_.hold(Button::Use, false);
   hitPoints_ = screen_.number(kHealth).value_or(100);
@@ -365,8 +377,11 @@ void LevelPlayer::fightTarget(const SeenEnemy& enemy, engine::GameObject& player
   if (enemy.distance > kFireDistance) {
     cover_.reset();
     controls_.hold(Button::Crouch, false);
-    navigator_.goTo(at, enemy.feet, now);
-    walk(navigator_.step(at, now), player, camera, false);
+    // No way over the mesh from here (standing on a rock): straight at him.
+    const engine::Vector3 straight =
+        engine::Vector3{enemy.feet.x - at.x, 0, enemy.feet.z - at.z}.normalized();
+    const bool path = navigator_.goTo(at, enemy.feet, now);
+    walk(path ? navigator_.step(at, now) : straight, player, camera, false);
     return;
   }
   // Badly hurt with no kit left: back off out of their reach, shooting, and come back later.
@@ -552,8 +567,9 @@ void LevelPlayer::roam(engine::GameObject& player, const engine::Transform& came
       engine::Vector3::Distance(heard->place, *unheededSound_) < kSameSoundRadius) {
     heard.reset();
   }
-  if (heard) {
-    contactAt_ = std::max(contactAt_, heard->heardAt);
+  if (heard && heard->heardAt > contactAt_) {
+    contactAt_ = heard->heardAt;
+    contactPlace_ = heard->place;
   }
   const std::optional<engine::Vector3> marker = markers_.goal();
   // Holding a place long after the last contact: the rest are not coming, go and find them.
@@ -626,16 +642,22 @@ void LevelPlayer::roam(engine::GameObject& player, const engine::Transform& came
     }
   } else if (!navigator_.hasGoal() || navigator_.blocked()) {
     activity_ = "exploring";
-    if (!navigator_.explore(at, now)) {
+    // Lost long: the rest are most likely round where the last of them was met; the search
+    // goes back there, near ground first, once more over ground walked before.
+    const bool lost = now - contactAt_ > kLostSeconds;
+    if (now - contactAt_ > kSearchAgainSeconds && walkedForgottenAt_ < contactAt_) {
+      navigator_.forgetWalked();
+      walkedForgottenAt_ = now;
+    }
+    if (!navigator_.explore(at, lost ? contactPlace_ : at, lost, now) &&
+        !(lost && navigator_.explore(at, at, false, now))) {
       activity_ = "nowhere left to explore";
     }
   }
   if (heard && engine::Vector3::Distance(at, heard->place) <= kNearSound) {
     hearing_.forget();
   }
-  const engine::Vector3 direction = navigator_.step(at, now);
-  controls_.hold(Button::Jump, navigator_.blocked() && frame_ % 30 < 3);
-  walk(direction, player, camera, true);
+  walk(navigator_.step(at, now), player, camera, true);
 }
 
 bool LevelPlayer::callSquad(engine::GameObject& player, const engine::Transform& camera,
@@ -704,13 +726,31 @@ bool LevelPlayer::searchWithVision(const engine::Transform& camera, float now) {
 
 void LevelPlayer::walk(engine::Vector3 direction, const engine::GameObject& player,
                        const engine::Transform& camera, bool faceIt) {
+  const float now = static_cast<float>(engine_.clock().time());
   if (direction.magnitude() < 1e-3f) {
+    stuckSince_ = now;
+    controls_.hold(Button::Jump, false);
     controls_.move({});
     if (faceIt) {
       controls_.look({0.25f, 0});
     }
     return;
   }
+  // Walking without getting anywhere (wedged on a rock, against something the mesh does not
+  // know): a jump and a step aside, as a player would.
+  if (engine::Vector3::Distance(position_, stuckFrom_) > 0.5f) {
+    stuckFrom_ = position_;
+    stuckSince_ = now;
+  } else if (now - stuckSince_ > kStuckSeconds && now > unstickUntil_) {
+    const float angle = random_.range(0.0f, 6.2831853f);
+    unstickDirection_ = {std::cos(angle), 0, std::sin(angle)};
+    unstickUntil_ = now + kUnstickSeconds;
+    stuckSince_ = now;
+  }
+  if (now < unstickUntil_) {
+    direction = unstickDirection_;
+  }
+  controls_.hold(Button::Jump, (now < unstickUntil_ || navigator_.blocked()) && frame_ % 30 < 3);
   const engine::Transform& body = player.transform();
   float forward = engine::Vector3::Dot(direction, body.forward());
   float side = engine::Vector3::Dot(direction, body.right());

@@ -125,8 +125,16 @@ class LevelPlayer {
   float kitUsedAt_ = -100;
   // When the player began to be hit with nobody in view; -1 when he is not.
   float hitSince_ = -1;
-  // The last time an enemy was seen, heard or felt.
+  // The last time an enemy was seen, heard or felt, and where the last one seen or heard was.
   float contactAt_ = -100;
+  engine::Vector3 contactPlace_;
+  // When the walked ground was last forgotten for a search round the last contact.
+  float walkedForgottenAt_ = -100;
+  // Pressing on without getting anywhere since then, from there; stepping aside until then.
+  float stuckSince_ = 0;
+  engine::Vector3 stuckFrom_;
+  float unstickUntil_ = -100;
+  engine::Vector3 unstickDirection_;
   float visionAt_ = -100;
   // Standing up to see over cover until then.
   float standUntil_ = -100;

@@ -77,18 +77,19 @@ bool Navigator::goTo(engine::Vector3 from, engine::Vector3 goal, float now) {
   return true;
 }
 
-bool Navigator::explore(engine::Vector3 from, float now) {
+bool Navigator::explore(engine::Vector3 from, engine::Vector3 around, bool nearFirst, float now) {
   const engine::NavMesh* navMesh = mesh();
   if (navMesh == nullptr) {
     return false;
   }
-  // Far unwalked ground first; nearer rings when none shows.
-  for (float radius : {60.0f, 35.0f, 18.0f}) {
+  constexpr float kFarFirst[] = {60.0f, 35.0f, 18.0f};
+  constexpr float kNearFirst[] = {18.0f, 35.0f, 60.0f};
+  for (float radius : nearFirst ? kNearFirst : kFarFirst) {
     for (int i = 0; i < kExploreTries; ++i) {
       const float angle = random_.range(0.0f, 6.2831853f);
       const float reach = random_.range(radius * 0.5f, radius);
       const engine::Vector3 probe =
-          from + engine::Vector3{std::cos(angle) * reach, 0, std::sin(angle) * reach};
+          around + engine::Vector3{std::cos(angle) * reach, 0, std::sin(angle) * reach};
       const std::optional<engine::Vector3> onMesh = navMesh->samplePosition(probe, 5.0f);
       if (!onMesh || walked(*onMesh) || !plan(from, *onMesh) ||
           path_.status != engine::NavPathStatus::Complete) {

@@ -21,8 +21,11 @@ class Navigator {
   void begin(engine::Vector3 origin);
   // Heads for `goal`; true when a path (or a partial one) leads there.
   bool goTo(engine::Vector3 from, engine::Vector3 goal, float now);
-  // Picks ground not walked yet and heads there; false when none is found.
-  bool explore(engine::Vector3 from, float now);
+  // Picks ground not walked yet round `around` and heads there from `from`; false when none is
+  // found. Far ground first, or near ground first with `nearFirst`.
+  bool explore(engine::Vector3 from, engine::Vector3 around, bool nearFirst, float now);
+  // All the ground counts as not walked again.
+  void forgetWalked() { walked_.fill(0); }
   bool hasGoal() const { return goal_.has_value(); }
   std::optional<engine::Vector3> goal() const { return goal_; }
   void stop() { goal_.reset(); }

@@ -159,8 +159,8 @@ class ComponentClass {
   const std::vector<Operation>& operations() const { return operations_; }
   const FieldInfo* findField(std::string_view name) const;
   const std::vector<FieldInfo>& fields() const { return fields_; }
-  std::unique_ptr<Component> create() const { return factory_ ? factory_() : nullptr; }
-  bool creatable() const { return static_cast<bool>(factory_); }
+  std::unique_ptr<Component> create() const { return factory_ != nullptr ? factory_() : nullptr; }
+  bool creatable() const { return factory_ != nullptr; }
   std::uint8_t phases() const { return phases_; }
 
  private:
@@ -169,7 +169,7 @@ class ComponentClass {
   friend class ComponentRegistry;
 
   std::string name_;
-  std::function<std::unique_ptr<Component>()> factory_;
+  std::unique_ptr<Component> (*factory_)() = nullptr;
   std::uint8_t phases_ = 0;
   std::vector<Operation> operations_;
   std::vector<FieldInfo> fields_;
@@ -355,7 +355,7 @@ class ComponentRegistry {
     staged.name_ = std::string(T::kClassName);
     staged.phases_ = phaseMaskOf<T>();
     if constexpr (std::is_default_constructible_v<T>) {
-      staged.factory_ = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+      staged.factory_ = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
     }
     ClassBuilder<T> builder(staged, T::kClassName);
     T::describe(builder);

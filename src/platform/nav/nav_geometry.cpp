@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 #include "platform/nav/nav_hash.h"
 
@@ -20,6 +21,30 @@ constexpr std::array<Vector3, 8> kBoxCorners = {{{-0.5f, -0.5f, -0.5f},
 constexpr std::array<int, 36> kBoxTriangles = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6,
                                                0, 4, 5, 0, 5, 1, 3, 2, 6, 3, 6, 7,
                                                0, 3, 7, 0, 7, 4, 1, 5, 6, 1, 6, 2};
+
+// Places points by a matrix to the same bits as its MultiplyPoint. For a transform's matrix (last
+// row 0 0 0 1) w comes out as exactly 1 and the divide changes nothing, so the rows that count are
+// summed here, inline and in the same order.
+class PointPlacer {
+ public:
+  explicit PointPlacer(const Matrix4x4& m)
+      : m_(m),
+        affine_(m.at(3, 0) == 0.0f && m.at(3, 1) == 0.0f && m.at(3, 2) == 0.0f &&
+                m.at(3, 3) == 1.0f) {}
+
+  Vector3 operator()(Vector3 v) const {
+    if (!affine_) {
+      return m_.MultiplyPoint(v);
+    }
+    return {m_.at(0, 0) * v.x + m_.at(0, 1) * v.y + m_.at(0, 2) * v.z + m_.at(0, 3),
+            m_.at(1, 0) * v.x + m_.at(1, 1) * v.y + m_.at(1, 2) * v.z + m_.at(1, 3),
+            m_.at(2, 0) * v.x + m_.at(2, 1) * v.y + m_.at(2, 2) * v.z + m_.at(2, 3)};
+  }
+
+ private:
+  const Matrix4x4& m_;
+  bool affine_;
+};
 
 // Room for `extra` more, growing at least twofold so that many small meshes stay linear.
 template <class T>
@@ -45,14 +70,15 @@ bool NavGeometry::addBox(const Matrix4x4& localToWorld, Vector3 center, Vector3 
   if (!acceptsLayer(layer) || !(size.x > 0 && size.y > 0 && size.z > 0)) {
     return false;
   }
-  const Vector3 worldCenter = localToWorld.MultiplyPoint(center);
+  const PointPlacer place(localToWorld);
+  const Vector3 worldCenter = place(center);
   std::array<Vector3, 8> corner{};
   const int base = static_cast<int>(vertices_.size() / 3);
   makeRoom(vertices_, corner.size() * 3);
   makeRoom(triangles_, kBoxTriangles.size());
   makeRoom(areas_, kBoxTriangles.size() / 3);
   for (std::size_t i = 0; i < kBoxCorners.size(); ++i) {
-    corner[i] = localToWorld.MultiplyPoint(center + Vector3::Scale(kBoxCorners[i], size));
+    corner[i] = place(center + Vector3::Scale(kBoxCorners[i], size));
     addVertex(corner[i]);
   }
   // Winding is fixed per triangle in world space so that a mirrored transform still gives faces
@@ -105,8 +131,9 @@ bool NavGeometry::addMesh(const Matrix4x4& localToWorld, std::span<const Vector3
   }
   int base = 0;
   float* out = appendVertices(vertices.size(), base);
+  const PointPlacer place(localToWorld);
   for (const Vector3& v : vertices) {
-    const Vector3 w = localToWorld.MultiplyPoint(v);
+    const Vector3 w = place(v);
     out[0] = w.x;
     out[1] = w.y;
     out[2] = w.z;
@@ -145,18 +172,24 @@ bool NavGeometry::appendTriangles(int base, int vertexCount, std::span<const int
   const std::size_t whole = indices.size() / 3 * 3;
   makeRoom(triangles_, whole);
   makeRoom(areas_, whole / 3);
-  // A terrain's tens of thousands of triples all name vertices that are there: one pass finds that
-  // out and a plain copy follows, where the triple by triple check would hold the copy back.
-  const auto [low, high] = std::minmax_element(indices.begin(), indices.begin() + whole);
-  if (whole == 0 || (*low >= 0 && *high < vertexCount)) {
-    triangles_.resize(first * 3 + whole);
-    std::transform(indices.begin(), indices.begin() + whole, triangles_.begin() + first * 3,
-                   [base](int index) { return base + index; });
+  triangles_.resize(first * 3 + whole);
+  int* triangle = triangles_.data() + first * 3;
+  // A terrain's tens of thousands of triples all name vertices that are there: one branch-free
+  // pass copies them and finds that out, where the triple by triple check would hold the copy
+  // back. Only a mesh with a bad index takes the second pass, which writes over the first.
+  int low = std::numeric_limits<int>::max();
+  int high = std::numeric_limits<int>::min();
+  for (std::size_t i = 0; i < whole; ++i) {
+    const int index = indices[i];
+    low = std::min(low, index);
+    high = std::max(high, index);
+    // Unsigned, so that a wild index wraps instead of overflowing; it is written over below.
+    triangle[i] = static_cast<int>(static_cast<unsigned>(base) + static_cast<unsigned>(index));
+  }
+  if (low >= 0 && high < vertexCount) {
     areas_.resize(first + whole / 3, area);
     return whole > 0;
   }
-  triangles_.resize(first * 3 + whole);
-  int* triangle = triangles_.data() + first * 3;
   std::size_t added = 0;
   for (std::size_t t = 0; t < whole; t += 3) {
     const int a = indices[t];

@@ -169,7 +169,11 @@ void NavSystem::rebuild() {
   }
   crowd_.reset();
   planner_.reset();
-  mesh_.reset();
+  // Held until the new geometry's key is known: a restart or the next level in the same place
+  // has the same mesh, and keeping it spares reading the cache file and linking its tiles again.
+  std::unique_ptr<NavMesh> last = std::move(mesh_);
+  const std::optional<std::uint64_t> lastKey = meshKey_;
+  meshKey_.reset();
   origin_ = NavMeshOrigin::None;
   builtFor_ = &scene;
   built_ = true;
@@ -186,26 +190,16 @@ void NavSystem::rebuild() {
     provider(scene, geometry);
   }
   if (!geometry.empty()) {
-    const NavMeshCache cache(cacheFolder());
     const std::uint64_t key = NavMeshCache::key(geometry, settings_.build);
-    mesh_ = cache.load(key);
-    if (mesh_) {
-      origin_ = NavMeshOrigin::Cache;
+    if (last && lastKey == key) {
+      mesh_ = std::move(last);
+      meshKey_ = key;
+      origin_ = NavMeshOrigin::Kept;
       Log::info("Navigation mesh of scene " + inQuotes(sceneName_) +
-                " loaded from the cache: " + std::to_string(mesh_->polygonCount()) + " polygons");
+                " kept from the last load: " + std::to_string(mesh_->polygonCount()) + " polygons");
     } else {
-      std::string error;
-      mesh_ = NavMesh::build(geometry, settings_.build, error);
-      if (mesh_) {
-        origin_ = NavMeshOrigin::Built;
-        Log::info("Navigation mesh of scene " + inQuotes(sceneName_) +
-                  " built: " + std::to_string(mesh_->polygonCount()) + " polygons");
-        cache.store(key, *mesh_);
-      } else {
-        Log::warning("Navigation mesh of scene " + inQuotes(sceneName_) + " was not built (" +
-                     error + "); agents stay off the mesh");
-        noMeshLogged_ = true;
-      }
+      last.reset();
+      loadOrBuild(key);
     }
   }
   if (mesh_) {
@@ -216,6 +210,31 @@ void NavSystem::rebuild() {
     if (agent->isActiveAndEnabled()) {
       place(*agent, agent->transform().position() - Vector3{0, agent->baseOffset(), 0});
     }
+  }
+}
+
+void NavSystem::loadOrBuild(std::uint64_t key) {
+  const NavMeshCache cache(cacheFolder());
+  mesh_ = cache.load(key);
+  if (mesh_) {
+    meshKey_ = key;
+    origin_ = NavMeshOrigin::Cache;
+    Log::info("Navigation mesh of scene " + inQuotes(sceneName_) +
+              " loaded from the cache: " + std::to_string(mesh_->polygonCount()) + " polygons");
+    return;
+  }
+  std::string error;
+  mesh_ = NavMesh::build(geometry_, settings_.build, error);
+  if (mesh_) {
+    meshKey_ = key;
+    origin_ = NavMeshOrigin::Built;
+    Log::info("Navigation mesh of scene " + inQuotes(sceneName_) +
+              " built: " + std::to_string(mesh_->polygonCount()) + " polygons");
+    cache.store(key, *mesh_);
+  } else {
+    Log::warning("Navigation mesh of scene " + inQuotes(sceneName_) + " was not built (" + error +
+                 "); agents stay off the mesh");
+    noMeshLogged_ = true;
   }
 }
 

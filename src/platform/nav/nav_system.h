@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,14 +24,16 @@ class Scene;
 // scene's static colliders). Called once per build, on the main thread.
 using NavGeometryProvider = std::function<void(const Scene&, NavGeometry&)>;
 
-// How the current mesh came to be.
-enum class NavMeshOrigin : std::uint8_t { None, Built, Cache };
+// How the current mesh came to be: built, read from the cache, or the last scene's kept because
+// its geometry is the same.
+enum class NavMeshOrigin : std::uint8_t { None, Built, Cache, Kept };
 
 // Owns the navigation mesh of the active scene and the crowd that moves the agents on it. When a
 // scene goes live it builds the mesh from the scene's static geometry (NavMeshSource components
-// and the geometry providers), or loads it from the cache when the same geometry was built before,
-// and places every enabled agent on it. In the animation stage it plans the requested paths
-// within a per-frame budget, steps the crowd and writes the agents' transforms.
+// and the geometry providers), or loads it from the cache when the same geometry was built before
+// (keeping the mesh it has when that is the one), and places every enabled agent on it. In the
+// animation stage it plans the requested paths within a per-frame budget, steps the crowd and
+// writes the agents' transforms.
 class NavSystem final : public FrameSystem {
  public:
   NavSystem(Engine& engine, NavSettings settings);
@@ -47,6 +50,9 @@ class NavSystem final : public FrameSystem {
   // Builds (or loads) the mesh of the active scene now and places the enabled agents on it again;
   // for scenes built in code, whose geometry appears after they went live.
   void rebuild();
+  // The next rebuild reads the cache or builds even for the geometry of the mesh it has (for tools
+  // and benchmarks that time those).
+  void forgetKeptMesh() { meshKey_.reset(); }
 
   // Null when the active scene has no walkable geometry.
   const NavMesh* mesh() const { return mesh_.get(); }
@@ -84,6 +90,8 @@ class NavSystem final : public FrameSystem {
   bool meshIsCurrent() const;
   bool replanning(const NavMeshAgent& agent) const;
 
+  // The mesh of the collected geometry from the cache, or built and stored there.
+  void loadOrBuild(std::uint64_t key);
   void resetCrowd();
   void enqueue(NavMeshAgent& agent, bool front);
   void removeFromQueue(int crowdIndex);
@@ -100,6 +108,8 @@ class NavSystem final : public FrameSystem {
   // load.
   NavGeometry geometry_;
   std::unique_ptr<NavMesh> mesh_;
+  // The cache key of the geometry mesh_ was made from.
+  std::optional<std::uint64_t> meshKey_;
   NavMeshOrigin origin_ = NavMeshOrigin::None;
   const Scene* builtFor_ = nullptr;
   bool built_ = false;

@@ -29,7 +29,9 @@ class MissionNavigationTest : public support::GameSceneFixture {
 };
 
 // A place's geometry is gathered the same way on every load, so the mesh built on the first visit
-// is the one found in the cache on the next, after the other places have been loaded in between.
+// is the one found in the cache on the next, after the other places have been loaded in between,
+// and the one kept when the place is loaded again straight away (a restart), with the same
+// soldiers on it.
 TEST_F(MissionNavigationTest, EachMissionPlaceFindsItsMeshInTheCacheWhenLoadedAgain) {
   startHost();
   for (int index = kFirstMission; index <= kLastMission; ++index) {
@@ -37,6 +39,9 @@ TEST_F(MissionNavigationTest, EachMissionPlaceFindsItsMeshInTheCacheWhenLoadedAg
   }
   for (int index = kFirstMission; index <= kLastMission; ++index) {
     EXPECT_EQ(load(index), engine::NavMeshOrigin::Cache) << "scene " << index;
+    const int onMesh = engine::NavSystem::current()->activeAgentCount();
+    EXPECT_EQ(load(index), engine::NavMeshOrigin::Kept) << "scene " << index;
+    EXPECT_EQ(engine::NavSystem::current()->activeAgentCount(), onMesh) << "scene " << index;
   }
 }
 

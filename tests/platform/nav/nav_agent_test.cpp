@@ -324,6 +324,53 @@ TEST_F(AgentTest, ASceneWithoutWalkableGeometryLogsOnceAndItsAgentsHaveNoPath) {
   EXPECT_EQ(nav_->mesh(), nullptr);
 }
 
+// Agents walking when the scene loads again: with the mesh kept (the same geometry) or read from
+// the cache, they are placed again and then move alike, frame for frame.
+TEST_F(AgentTest, AfterAKeptMeshAgentsMoveExactlyAsAfterOneReadFromTheCache) {
+  auto walk = [&](bool keep) {
+    nav_.reset();
+    engine_.reset();
+    start();
+    ground();
+    wall();
+    bake();
+    std::vector<NavMeshAgent*> agents{&agentAt({-3, 0, -5}, "A"), &agentAt({3, 0, -5}, "B"),
+                                      &agentAt({0, 0, 6}, "C")};
+    for (NavMeshAgent* agent : agents) {
+      EXPECT_TRUE(agent->setDestination({0, 0, 5}));
+    }
+    run(1.0);
+    if (!keep) {
+      nav_->forgetKeptMesh();
+    }
+    bake();
+    EXPECT_EQ(nav_->meshOrigin(), keep ? NavMeshOrigin::Kept : NavMeshOrigin::Cache);
+    EXPECT_EQ(nav_->activeAgentCount(), 3);
+    std::vector<Vector3> trace;
+    for (NavMeshAgent* agent : agents) {
+      EXPECT_TRUE(agent->isOnNavMesh());
+      trace.push_back(agent->transform().position());
+      EXPECT_TRUE(agent->setDestination({0, 0, -6}));
+    }
+    runUntil([] { return false; }, 4.0,
+             [&] {
+               for (NavMeshAgent* agent : agents) {
+                 trace.push_back(agent->transform().position());
+                 trace.push_back(agent->velocity());
+               }
+             });
+    return trace;
+  };
+  const std::vector<Vector3> kept = walk(true);
+  const std::vector<Vector3> read = walk(false);
+  ASSERT_EQ(kept.size(), read.size());
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    ASSERT_EQ(kept[i], read[i]) << "entry " << i;
+  }
+  // They did get somewhere: past the wall.
+  EXPECT_LT(kept[kept.size() - 2].z, -2.0f);
+}
+
 TEST_F(AgentTest, GeometryThatIsNotWalkableBlocksButCarriesNoAgent) {
   start();
   ground();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -121,31 +122,67 @@ TEST(NavGeometryTest, LayersOutsideTheMaskAndEmptyShapesAreDropped) {
 }
 
 TEST(NavGeometryTest, AMeshPlacedByItsCallerIsTheMeshPlacedByItsMatrix) {
-  const Matrix4x4 toWorld = Matrix4x4::TRS({3, -1, 2}, Quaternion::Euler(10, 35, 0), {2, 1, -1});
   const std::vector<Vector3> local = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {1, 0.5f, 1}};
-  // Two meshes in a row over the same vertices, one triple naming a vertex that is not there.
+  // Two meshes in a row over the same vertices; triples naming a vertex that is not there, even
+  // one at the ends of the int range, are skipped, and a last incomplete triple is ignored.
   const std::vector<int> first = {0, 1, 2, 2, 1, 3};
-  const std::vector<int> second = {0, 2, 3, 0, 3, 7};
-  NavGeometry byMatrix;
-  byMatrix.addBox(Matrix4x4::identity(), {}, {1, 1, 1}, 0);
-  EXPECT_TRUE(byMatrix.addMesh(toWorld, local, first, 0));
-  EXPECT_TRUE(byMatrix.addMesh(toWorld, local, second, 0, NavArea::NotWalkable));
-  std::vector<Vector3> world;
-  for (const Vector3& v : local) {
-    world.push_back(toWorld.MultiplyPoint(v));
+  const std::vector<int> second = {0,
+                                   2,
+                                   3,
+                                   0,
+                                   3,
+                                   7,
+                                   std::numeric_limits<int>::max(),
+                                   1,
+                                   2,
+                                   std::numeric_limits<int>::min(),
+                                   0,
+                                   1,
+                                   -1,
+                                   2,
+                                   3,
+                                   3,
+                                   2,
+                                   1,
+                                   1,
+                                   2};
+  const struct {
+    const char* what;
+    Matrix4x4 toWorld;
+  } cases[] = {
+      {"rotated, scaled, mirrored",
+       Matrix4x4::TRS({3, -1, 2}, Quaternion::Euler(10, 35, 0), {2, 1, -1})},
+      {"identity", Matrix4x4::identity()},
+      // Not a transform's matrix: the point is divided by its w.
+      {"projective", Matrix4x4::Perspective(60, 1.5f, 0.3f, 100)},
+  };
+  for (const auto& c : cases) {
+    NavGeometry byMatrix;
+    byMatrix.addBox(Matrix4x4::identity(), {}, {1, 1, 1}, 0);
+    EXPECT_TRUE(byMatrix.addMesh(c.toWorld, local, first, 0));
+    EXPECT_TRUE(byMatrix.addMesh(c.toWorld, local, second, 0, NavArea::NotWalkable));
+    std::vector<Vector3> world;
+    for (const Vector3& v : local) {
+      world.push_back(c.toWorld.MultiplyPoint(v));
+    }
+    NavGeometry placed;
+    placed.addBox(Matrix4x4::identity(), {}, {1, 1, 1}, 0);
+    EXPECT_TRUE(placed.addWorldMesh(world, first, 0));
+    EXPECT_TRUE(placed.addWorldMesh(world, second, 0, NavArea::NotWalkable));
+    EXPECT_EQ(placed.vertices(), byMatrix.vertices()) << c.what;
+    EXPECT_EQ(placed.triangles(), byMatrix.triangles()) << c.what;
+    EXPECT_EQ(placed.areas(), byMatrix.areas()) << c.what;
+    EXPECT_EQ(placed.hash(), byMatrix.hash()) << c.what;
+    EXPECT_EQ(placed.triangleCount(), 12u + 2u + 2u) << c.what;
+    const std::vector<int> expected = {12, 14, 15, 15, 14, 13};
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), placed.triangles().end() - 6))
+        << c.what;
+    EXPECT_FALSE(placed.addWorldMesh(world, std::vector<int>{0, 1, 9}, 0));
+    EXPECT_FALSE(placed.addWorldMesh(world, std::vector<int>{0, 1}, 0));
+    EXPECT_FALSE(placed.addWorldMesh(world, first, 40));
+    EXPECT_EQ(placed.triangleCount(), 16u) << c.what;
+    EXPECT_EQ(placed.triangles().size(), 48u) << c.what;
   }
-  NavGeometry placed;
-  placed.addBox(Matrix4x4::identity(), {}, {1, 1, 1}, 0);
-  EXPECT_TRUE(placed.addWorldMesh(world, first, 0));
-  EXPECT_TRUE(placed.addWorldMesh(world, second, 0, NavArea::NotWalkable));
-  EXPECT_EQ(placed.vertices(), byMatrix.vertices());
-  EXPECT_EQ(placed.triangles(), byMatrix.triangles());
-  EXPECT_EQ(placed.areas(), byMatrix.areas());
-  EXPECT_EQ(placed.hash(), byMatrix.hash());
-  EXPECT_EQ(placed.triangleCount(), 12u + 2u + 1u);
-  EXPECT_FALSE(placed.addWorldMesh(world, std::vector<int>{0, 1, 9}, 0));
-  EXPECT_FALSE(placed.addWorldMesh(world, first, 40));
-  EXPECT_EQ(placed.triangleCount(), 15u);
 }
 
 TEST(NavGeometryTest, BoxFacesPointOutwardEvenUnderAMirroringTransform) {
@@ -272,33 +309,59 @@ TEST(NavMeshQueries, NearestPointsAreDetoursOverTheWholeSearchBox) {
 
 using NavCacheTest = NavFixture;
 
-TEST_F(NavCacheTest, ASecondLoadOfUnchangedGeometryComesFromTheCache) {
+TEST_F(NavCacheTest, UnchangedGeometryKeepsTheMeshAndAFreshStartFindsItInTheCache) {
   start();
   ground();
   wall();
   bake();
   ASSERT_EQ(nav_->meshOrigin(), NavMeshOrigin::Built);
   const int polygons = nav_->mesh()->polygonCount();
+  const std::vector<std::uint8_t> bytes(nav_->mesh()->data().begin(), nav_->mesh()->data().end());
   EXPECT_EQ(infoLines(), std::vector<std::string>{"Navigation mesh of scene \"Yard\" built: " +
                                                   std::to_string(polygons) + " polygons"});
   Log::clear();
   bake();
+  EXPECT_EQ(nav_->meshOrigin(), NavMeshOrigin::Kept);
+  EXPECT_EQ(infoLines(),
+            std::vector<std::string>{"Navigation mesh of scene \"Yard\" kept from the last load: " +
+                                     std::to_string(polygons) + " polygons"});
+
+  // A new navigation system, as at the next launch, has only the cache.
+  nav_.reset();
+  nav_ = installNavigation(*engine_, settings_);
+  Log::clear();
+  bake();
   EXPECT_EQ(nav_->meshOrigin(), NavMeshOrigin::Cache);
-  EXPECT_EQ(nav_->mesh()->polygonCount(), polygons);
+  EXPECT_TRUE(std::ranges::equal(nav_->mesh()->data(), bytes));
   EXPECT_EQ(infoLines(),
             std::vector<std::string>{"Navigation mesh of scene \"Yard\" loaded from the cache: " +
                                      std::to_string(polygons) + " polygons"});
 
-  // Any change to the geometry or the settings is a new key.
+  // Any change to the geometry or the settings is a new key, and the mesh is not kept over it.
   scene().findByPath("/Wall")->transform().setPosition({0, 1, 1});
   bake();
   EXPECT_EQ(nav_->meshOrigin(), NavMeshOrigin::Built);
+  EXPECT_FALSE(std::ranges::equal(nav_->mesh()->data(), bytes));
+  scene().findByPath("/Wall")->transform().setPosition({0, 1, 0});
+  bake();
+  EXPECT_EQ(nav_->meshOrigin(), NavMeshOrigin::Cache);
+  EXPECT_TRUE(std::ranges::equal(nav_->mesh()->data(), bytes));
   NavBuildSettings other;
   other.agentRadius = 0.3f;
   NavGeometry geometry;
   geometry.addPlane(Matrix4x4::identity(), {}, {20, 20}, 0);
   EXPECT_NE(NavMeshCache::key(geometry, other), NavMeshCache::key(geometry, NavBuildSettings{}));
   EXPECT_EQ(std::distance(fs::directory_iterator(settings_.cacheDir), fs::directory_iterator{}), 2);
+
+  // A scene without geometry drops the mesh; the next one with the same geometry reads it again.
+  scene().findByPath("/Wall")->setActive(false);
+  scene().findByPath("/Ground")->setActive(false);
+  bake();
+  EXPECT_EQ(nav_->mesh(), nullptr);
+  scene().findByPath("/Wall")->setActive(true);
+  scene().findByPath("/Ground")->setActive(true);
+  bake();
+  EXPECT_EQ(nav_->meshOrigin(), NavMeshOrigin::Cache);
 }
 
 TEST_F(NavCacheTest, ADamagedCacheFileIsReportedAndBuiltAgain) {
@@ -316,6 +379,7 @@ TEST_F(NavCacheTest, ADamagedCacheFileIsReportedAndBuiltAgain) {
     }
     fs::resize_file(file, size);
     Log::clear();
+    nav_->forgetKeptMesh();
     bake();
     EXPECT_EQ(nav_->meshOrigin(), NavMeshOrigin::Built);
     EXPECT_EQ(nav_->mesh()->polygonCount(), polygons);
@@ -324,6 +388,7 @@ TEST_F(NavCacheTest, ADamagedCacheFileIsReportedAndBuiltAgain) {
   }
   // The rebuilt file is whole again.
   Log::clear();
+  nav_->forgetKeptMesh();
   bake();
   EXPECT_EQ(nav_->meshOrigin(), NavMeshOrigin::Cache);
 }

@@ -29,7 +29,16 @@ struct FieldCodec<MaterialRef> {
     if (value.is_string()) {
       material = Material::load(value.get_ref<const std::string&>(), context.dataDir(), error);
     } else if (value.is_object()) {
+      // Each renderer has a material of its own, copied from the one decoding of the node that
+      // the instances of a prefab share.
+      if (const auto decoded = context.decoded<Material>(value)) {
+        out = std::make_shared<Material>(*decoded);
+        return true;
+      }
       material = Material::fromJson(value, "", context.dataDir(), error);
+      if (material != nullptr) {
+        context.keepDecoded<Material>(value, std::make_shared<const Material>(*material));
+      }
     } else {
       return context.expected("a material name or {\"color\": ...}", value);
     }

@@ -62,6 +62,7 @@ bool FieldReadContext::fail(std::string_view message) {
   if (!error_.empty()) {
     return false;
   }
+  settleField();
   error_ = file_;
   auto append = [this](std::string_view part) {
     if (!error_.empty()) {
@@ -97,7 +98,16 @@ FieldReadContext::Text FieldReadContext::keep(std::string_view t) {
   return kept;
 }
 
+void FieldReadContext::putFieldLabel() {
+  field_.assign(fieldClass_);
+  field_ += '.';
+  field_ += fieldName_;
+  fieldClass_ = {};
+  fieldName_ = {};
+}
+
 FieldReadContext::Location FieldReadContext::here() {
+  settleField();
   // Consecutive work mostly comes from one file and one object: their texts are kept once.
   const Location* last = deferred_.empty() ? nullptr : &deferred_.back().location;
   auto kept = [&](Text Location::*part, const std::string& now) {
@@ -270,6 +280,15 @@ void FieldReadContext::setObject(std::string_view path, GameObject* root) {
 
 void FieldReadContext::setField(std::string_view label) {
   field_.assign(label);
+  fieldClass_ = {};
+  fieldName_ = {};
+  fieldDeferMark_ = deferred_.size();
+}
+
+void FieldReadContext::setField(std::string_view className, std::string_view fieldName) {
+  // Null data means no pending label, so an empty name is kept with data of its own.
+  fieldClass_ = className.data() != nullptr ? className : std::string_view("", 0);
+  fieldName_ = fieldName;
   fieldDeferMark_ = deferred_.size();
 }
 
@@ -277,11 +296,14 @@ void FieldReadContext::reset() {
   file_.clear();
   object_.clear();
   field_.clear();
+  fieldClass_ = {};
+  fieldName_ = {};
   root_ = nullptr;
   fieldDeferMark_ = 0;
   deferred_.clear();
   texts_.clear();
   error_.clear();
+  decoded_.clear();
 }
 
 bool FieldReadContext::runDeferred() {
@@ -291,6 +313,8 @@ bool FieldReadContext::runDeferred() {
     file_.assign(text(task.location.file));
     object_.assign(text(task.location.object));
     field_.assign(text(task.location.field));
+    fieldClass_ = {};
+    fieldName_ = {};
     root_ = task.location.root;
     bool ok = false;
     if (task.reference != nullptr) {

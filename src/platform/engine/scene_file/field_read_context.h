@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/component_class.h"
@@ -45,6 +48,7 @@ class FieldReadContext {
   // ("Widget.points[2]: expected a number, ..."). `read` returns false after fail().
   template <class F>
   bool element(std::size_t index, F&& read) {
+    settleField();
     const std::size_t mark = field_.size();
     appendIndex(index);
     const bool ok = read();
@@ -53,6 +57,7 @@ class FieldReadContext {
   }
   template <class F>
   bool member(std::string_view key, F&& read) {
+    settleField();
     const std::size_t mark = field_.size();
     if (!field_.empty()) {
       field_ += '.';
@@ -84,6 +89,24 @@ class FieldReadContext {
   // Whether work was deferred since the field began.
   bool deferredInField() const { return deferred_.size() > fieldDeferMark_; }
 
+  // A value decoded from `node` before in this load, or null. Only a loader that keeps every node
+  // alive for the whole load turns this on (keepDecoded), as the node's address is the key: the
+  // instances of one prefab share their nodes, so a costly value is decoded once per load.
+  template <class T>
+  std::shared_ptr<const T> decoded(const nlohmann::json& node) const {
+    if (!keepsDecoded_) {
+      return nullptr;
+    }
+    const auto found = decoded_.find(DecodedKey{&node, &typeid(T)});
+    return found != decoded_.end() ? std::static_pointer_cast<const T>(found->second) : nullptr;
+  }
+  template <class T>
+  void keepDecoded(const nlohmann::json& node, std::shared_ptr<const T> value) {
+    if (keepsDecoded_) {
+      decoded_.emplace(DecodedKey{&node, &typeid(T)}, std::move(value));
+    }
+  }
+
   // "/Root/Child" (scene-absolute), "./Child/Path" or "." (from the root of the file being read:
   // the prefab instance for a prefab file, the scene for a scene file).
   static bool isObjectPath(std::string_view path);
@@ -108,7 +131,14 @@ class FieldReadContext {
   // `root` is what "./" paths start from; null means the scene.
   void setObject(std::string_view path, GameObject* root = nullptr);
   void setField(std::string_view label);
-  // Forgets the error, the deferred work and the labels, for the next read with this context.
+  // The label "className.fieldName", put together only when a message or deferred work needs
+  // it; both texts must outlive the read of the field (a class's and a field's registered names).
+  void setField(std::string_view className, std::string_view fieldName);
+  // Lets codecs keep decoded values by node (decoded()); the caller keeps the nodes alive until
+  // reset() or the end of the context.
+  void keepDecodedValues() { keepsDecoded_ = true; }
+  // Forgets the error, the deferred work, the labels and the decoded values, for the next read
+  // with this context.
   void reset();
   // Runs the deferred work; false at the first error.
   bool runDeferred();
@@ -118,6 +148,13 @@ class FieldReadContext {
  private:
   // Appends "[index]" to the field label.
   void appendIndex(std::size_t index);
+  // Puts the label given to setField(className, fieldName) into field_.
+  void settleField() {
+    if (fieldClass_.data() != nullptr) {
+      putFieldLabel();
+    }
+  }
+  void putFieldLabel();
 
   // A piece of text in `texts_`.
   struct Text {
@@ -146,11 +183,27 @@ class FieldReadContext {
   Text keep(std::string_view text);
   std::string_view text(Text t) const { return std::string_view(texts_).substr(t.begin, t.size); }
 
+  struct DecodedKey {
+    const nlohmann::json* node;
+    const std::type_info* type;
+    bool operator==(const DecodedKey&) const = default;
+  };
+  struct DecodedHash {
+    std::size_t operator()(const DecodedKey& key) const {
+      return std::hash<const void*>()(key.node) ^ std::hash<const void*>()(key.type);
+    }
+  };
+
   std::filesystem::path dataDir_;
   ObjectLookup findInScene_;
+  bool keepsDecoded_ = false;
+  std::unordered_map<DecodedKey, std::shared_ptr<const void>, DecodedHash> decoded_;
   std::string file_;
   std::string object_;
   std::string field_;
+  // A label not yet in field_ (setField(className, fieldName)); null data when none is pending.
+  std::string_view fieldClass_;
+  std::string_view fieldName_;
   GameObject* root_ = nullptr;
   std::size_t fieldDeferMark_ = 0;
   std::vector<Task> deferred_;

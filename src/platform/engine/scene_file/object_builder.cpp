@@ -1,15 +1,31 @@
 #include "platform/engine/scene_file/object_builder.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene.h"
 
 namespace engine {
+namespace {
+
+// Exactly equal, -0 told from 0.
+bool sameBits(Vector3 a, Vector3 b) {
+  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+
+}  // namespace
 
 ObjectBuilder::ObjectBuilder(const SceneDocument& document, std::filesystem::path dataDir,
                              FieldReadContext::ObjectLookup findInScene)
     : context_(std::move(dataDir), std::move(findInScene)),
-      instanceRoots_(static_cast<std::size_t>(document.instanceCount), nullptr) {}
+      instanceRoots_(static_cast<std::size_t>(document.instanceCount), nullptr) {
+  // The document holds its nodes for as long as it is built from.
+  context_.keepDecodedValues();
+}
 
 GameObject* ObjectBuilder::add(const SceneDocument::ObjectEntry& entry, Scene& scene,
                                GameObject* parent) {
@@ -25,13 +41,23 @@ bool ObjectBuilder::make(const SceneDocument::ObjectEntry& entry, GameObject& ob
   const std::size_t parentEnd = path_.size();
   path_ += '/';
   path_ += entry.name;
+  objectSet_ = false;
   object.reserve(entry.children.size(), entry.components.size());
-  object.setTag(entry.tag);
+  if (entry.tag != object.tag()) {
+    object.setTag(entry.tag);
+  }
   object.setLayer(entry.layer);
+  // A new transform is at rest, as most objects of a file stay: the Euler turn costs three sines.
   Transform& transform = object.transform();
-  transform.setLocalPosition(entry.position);
-  transform.setLocalEulerAngles(entry.rotation);
-  transform.setLocalScale(entry.scale);
+  if (!sameBits(entry.position, Vector3())) {
+    transform.setLocalPosition(entry.position);
+  }
+  if (entry.rotation.x != 0 || entry.rotation.y != 0 || entry.rotation.z != 0) {
+    transform.setLocalEulerAngles(entry.rotation);
+  }
+  if (!sameBits(entry.scale, Vector3(1, 1, 1))) {
+    transform.setLocalScale(entry.scale);
+  }
   for (int instance : entry.instances) {
     instanceRoots_[static_cast<std::size_t>(instance)] = &object;
   }
@@ -39,6 +65,7 @@ bool ObjectBuilder::make(const SceneDocument::ObjectEntry& entry, GameObject& ob
     Component* component = object.addComponent(*componentEntry.componentClass);
     if (component == nullptr) {
       context_.setObject(path_);
+      objectSet_ = false;
       context_.setField("");
       return context_.fail("component class \"" + componentEntry.componentClass->name() +
                            "\" cannot be made from a file");
@@ -62,24 +89,20 @@ bool ObjectBuilder::make(const SceneDocument::ObjectEntry& entry, GameObject& ob
 bool ObjectBuilder::readFields(const SceneDocument::ComponentEntry& componentEntry,
                                Component& component) {
   const ComponentClass& componentClass = *componentEntry.componentClass;
-  // A component's fields mostly come from one file and one prefab instance: the context's
-  // labels change only when those do.
-  const SceneDocument::SourceFile* file = nullptr;
-  int root = 0;
+  // An object's fields mostly come from one file and one prefab instance: the context's labels
+  // change only when those do, and the field's label is put together only when needed.
   for (const SceneDocument::FieldEntry& field : componentEntry.fields) {
-    if (field.file != file) {
-      file = field.file;
-      context_.setFile(file->label);
+    if (field.file != file_) {
+      file_ = field.file;
+      context_.setFile(file_->label);
     }
-    if (&field == componentEntry.fields.data() || field.root != root) {
-      root = field.root;
+    if (!objectSet_ || field.root != root_) {
+      objectSet_ = true;
+      root_ = field.root;
       context_.setObject(path_,
-                         root >= 0 ? instanceRoots_[static_cast<std::size_t>(root)] : nullptr);
+                         root_ >= 0 ? instanceRoots_[static_cast<std::size_t>(root_)] : nullptr);
     }
-    label_.assign(componentClass.name());
-    label_ += '.';
-    label_ += field.field->name;
-    context_.setField(label_);
+    context_.setField(componentClass.name(), field.field->name);
     bool ok = false;
     try {
       ok = field.field->read(component, *field.value, context_);

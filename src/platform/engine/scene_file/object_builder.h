@@ -45,8 +45,11 @@ class ObjectBuilder {
   std::vector<Root> roots_;
   // The path of the object being made, for messages; grows and shrinks with the nesting.
   std::string path_;
-  // "Class.field" of the field being read, in one buffer.
-  std::string label_;
+  // What the context's labels name now: the file, and whether the object is path_ with the
+  // instance root_.
+  const SceneDocument::SourceFile* file_ = nullptr;
+  bool objectSet_ = false;
+  int root_ = -1;
 };
 
 }  // namespace engine

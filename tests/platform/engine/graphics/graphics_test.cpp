@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -353,6 +354,33 @@ TEST_F(GraphicsSceneTest, GraphicsComponentsReadTheirFields) {
   EXPECT_EQ(component<MeshRenderer>("/Wall2").material(), wall.material());
   EXPECT_EQ(component<MeshRenderer>("/Floor").material()->color(), Color(0, 1, 0));
   EXPECT_EQ(MeshRenderer::all().size(), 3u);
+}
+
+// The instances of a prefab share its material's text, but each renderer has a material of its
+// own: changing one changes no other, and none made later.
+TEST_F(GraphicsSceneTest, InstancesOfAPrefabHaveMaterialsOfTheirOwn) {
+  write("textures/planks.png", "picture");
+  write("prefabs/Crate.json", R"({"name": "Crate", "components": [{"type": "MeshRenderer",
+      "material": {"color": "#FF0000", "texture": "planks.png", "textureScale": [2, 1]}}]})");
+  ASSERT_TRUE(load(R"({"prefab": "Crate", "name": "A"}, {"prefab": "Crate", "name": "B"},
+                      {"prefab": "Crate", "name": "C"})"))
+      << Log::lines().back().text;
+  GameObject* later = source_->prefabs().instantiate("Crate", nullptr);
+  ASSERT_NE(later, nullptr);
+  const MaterialRef all[] = {
+      component<MeshRenderer>("/A").material(), component<MeshRenderer>("/B").material(),
+      component<MeshRenderer>("/C").material(), later->getComponent<MeshRenderer>()->material()};
+  for (const MaterialRef& material : all) {
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(std::count(std::begin(all), std::end(all), material), 1);
+  }
+  all[1]->setColor(Color(0, 0, 1));
+  all[1]->setTextureScale({5, 5});
+  for (const MaterialRef& other : {all[0], all[2], all[3]}) {
+    EXPECT_EQ(other->color(), Color(1, 0, 0));
+    EXPECT_EQ(other->textureScale(), Vector2(2, 1));
+    EXPECT_EQ(other->texture(), data_.path() / "textures" / "planks.png");
+  }
 }
 
 TEST_F(GraphicsSceneTest, BadMaterialsStopTheLoadWithOneMessage) {
