@@ -472,8 +472,7 @@ void PhysicsWorld::rebuild(Collider& collider) {
     return;
   }
   if (collider.object_ == nullptr) {
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
-    collider.object_ = std::make_unique<btRigidBody>(info);
+    collider.object_ = BodyStorage::make(shape.get());
     collider.object_->setUserPointer(&collider);
   } else {
     collider.object_->setCollisionShape(shape.get());
