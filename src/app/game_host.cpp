@@ -42,7 +42,7 @@ GameHost::GameHost(const HostOptions& options)
   input_ = std::make_unique<engine::InputSystem>(engine_);
   physics_ = engine::physics::installPhysics(engine_);
   navigation_ = engine::installNavigation(engine_);
-  navigation_->addGeometryProvider(collectColliderGeometry);
+  navigation_->addGeometryProvider(ColliderNavGeometry{});
   services_ = std::make_unique<engine::LocalKitServices>(engine_, kitSettings_, paths_);
   engine_.clock().setTargetFrameRate(settings_.targetFrameRate());
 

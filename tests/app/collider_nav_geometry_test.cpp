@@ -140,6 +140,41 @@ TEST_P(RiverNavigationTest, SoldiersCrossDeepWaterOnlyAtAFord) {
   }
 }
 
+// The game keeps one collector for all its loads; what it gives never depends on the scenes it
+// looked at before, larger or smaller, with deep water or without.
+TEST_P(RiverNavigationTest, ACollectorKeptFromLoadToLoadGivesWhatAFreshOneGives) {
+  river(GetParam());
+  engine::Scene& scene = engine_.scenes().activeScene();
+  ColliderNavGeometry kept;
+  auto expectFresh = [&](const char* what) {
+    engine::NavGeometry reused;
+    kept(scene, reused);
+    engine::NavGeometry fresh;
+    collectColliderGeometry(scene, fresh);
+    EXPECT_EQ(reused.vertices(), fresh.vertices()) << what;
+    EXPECT_EQ(reused.triangles(), fresh.triangles()) << what;
+    EXPECT_EQ(reused.areas(), fresh.areas()) << what;
+    return std::ranges::count(fresh.areas(), engine::NavArea::NotWalkable);
+  };
+  EXPECT_GT(expectFresh("the river"), 0);
+
+  engine::GameObject& pond = scene.createRoot("Pond");
+  pond.transform().setPosition({70, 0, 0});
+  auto& small = pond.addComponent<engine::terrain::Terrain>();
+  small.size = {30, 20};
+  small.cellSize = 2;
+  small.flats = {{{0, 0}, {8, 8}, 0, 0, -3, 4, {}}};
+  pond.addComponent<engine::terrain::TerrainCollider>();
+  EXPECT_GT(expectFresh("the river and a pond"), 0);
+  scene.findByPath("/Ground")->setActive(false);
+  expectFresh("the pond alone, after the larger river");
+  scene.findByPath("/River")->transform().setPosition({0, -10, 0});
+  EXPECT_EQ(expectFresh("water too low to be deep anywhere"), 0);
+  scene.findByPath("/River")->setActive(false);
+  scene.findByPath("/Ground")->setActive(true);
+  EXPECT_EQ(expectFresh("no water"), 0);
+}
+
 // A yard of props in a small hierarchy, with colliders that count and colliders that do not. With
 // the parameter set the collider classes are registered first, as a game's are, so that the
 // components carry their class; code and tests may add components of classes never registered.

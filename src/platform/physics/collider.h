@@ -7,6 +7,7 @@
 
 #include "platform/engine/component_class.h"
 #include "platform/engine/math/vector.h"
+#include "platform/physics/body_storage.h"
 
 class btCollisionShape;
 class btRigidBody;
@@ -68,7 +69,7 @@ class Collider : public Component {
   PhysicsWorld* world_ = nullptr;
   std::int32_t slot_ = -1;
   bool inBullet_ = false;
-  std::unique_ptr<btRigidBody> object_;
+  BodyStorage::Body object_;
   std::unique_ptr<btCollisionShape> shape_;
   // The signed world scale the shape was built for.
   Vector3 scale_{1, 1, 1};

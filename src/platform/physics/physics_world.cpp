@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <typeinfo>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -41,6 +42,17 @@ Collider* colliderOf(const btCollisionObject* object) {
 
 Collider* colliderOf(const btBroadphaseProxy* proxy) {
   return colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
+// The object's Rigidbody. The class is final, so the exact type answers what a cast would find
+// by walking the class hierarchy of every component of the object.
+Rigidbody* rigidbodyOf(const GameObject& object) {
+  for (const auto& component : object.components()) {
+    if (typeid(*component) == typeid(Rigidbody) && !component->isDestroyed()) {
+      return static_cast<Rigidbody*>(component.get());
+    }
+  }
+  return nullptr;
 }
 
 // One of the two sits in the other's hierarchy (or they share an object): they move as one.
@@ -438,7 +450,7 @@ void PhysicsWorld::registerCollider(Collider& collider) {
   entries_.push_back(Entry{&collider, &collider.transform()});
   collider.transform().markMirrored();
   if (collider.body_ == nullptr && collider.canBeDynamic()) {
-    Rigidbody* body = object.getComponent<Rigidbody>();
+    Rigidbody* body = rigidbodyOf(object);
     if (body != nullptr && body->isActiveAndEnabled() && body->collider_ == nullptr) {
       body->collider_ = &collider;
       collider.body_ = body;
@@ -472,8 +484,7 @@ void PhysicsWorld::rebuild(Collider& collider) {
     return;
   }
   if (collider.object_ == nullptr) {
-    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
-    collider.object_ = std::make_unique<btRigidBody>(info);
+    collider.object_ = BodyStorage::make(shape.get());
     collider.object_->setUserPointer(&collider);
   } else {
     collider.object_->setCollisionShape(shape.get());

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <vector>
 
 #include "platform/engine/game_object.h"
 #include "platform/terrain/terrain.h"
@@ -11,6 +14,31 @@
 namespace engine::terrain {
 
 namespace {
+
+// The chunk bounds of Bullet's ray accelerator over a grid's heights. They depend on the heights
+// alone, so they are kept by the grid's serial: a mission place loaded again has the same grid
+// and skips the walk over every height.
+struct KeptBounds {
+  std::uint64_t serial = 0;
+  int width = 0;
+  int length = 0;
+  int chunkSize = 0;
+  btAlignedObjectArray<btHeightfieldTerrainShape::Range> ranges;
+};
+
+// As many as the grids kept (TerrainGridCache), each a few hundred chunks.
+constexpr std::size_t kKeptBounds = 4;
+
+struct BoundsCache {
+  std::mutex mutex;
+  // The last used first.
+  std::vector<KeptBounds> entries;
+};
+
+BoundsCache& boundsCache() {
+  static BoundsCache cache;
+  return cache;
+}
 
 // Bullet's height field over the grid's own heights, which it keeps alive. Its triangles split
 // each cell from (i + 1, j) to (i, j + 1) and face up, as the grid's do; its bounds are centred on
@@ -21,6 +49,35 @@ class TerrainHeightfield final : public btHeightfieldTerrainShape {
       : btHeightfieldTerrainShape(grid->cellsX() + 1, grid->cellsZ() + 1, grid->heights().data(),
                                   -reach, reach, 1, false),
         grid_(std::move(grid)) {}
+
+  // Bullet's accelerator, the very bounds its own build gives, from the cache when it has them.
+  void accelerate() {
+    BoundsCache& cache = boundsCache();
+    const std::uint64_t serial = grid_->serial();
+    {
+      const std::lock_guard lock(cache.mutex);
+      const auto found =
+          std::find_if(cache.entries.begin(), cache.entries.end(),
+                       [&](const KeptBounds& kept) { return kept.serial == serial; });
+      if (found != cache.entries.end()) {
+        std::rotate(cache.entries.begin(), found, found + 1);
+        const KeptBounds& kept = cache.entries.front();
+        m_vboundsGridWidth = kept.width;
+        m_vboundsGridLength = kept.length;
+        m_vboundsChunkSize = kept.chunkSize;
+        m_vboundsGrid = kept.ranges;
+        return;
+      }
+    }
+    buildAccelerator();
+    const std::lock_guard lock(cache.mutex);
+    cache.entries.insert(cache.entries.begin(),
+                         KeptBounds{serial, m_vboundsGridWidth, m_vboundsGridLength,
+                                    m_vboundsChunkSize, m_vboundsGrid});
+    if (cache.entries.size() > kKeptBounds) {
+      cache.entries.pop_back();
+    }
+  }
 
  private:
   std::shared_ptr<const TerrainGrid> grid_;
@@ -42,7 +99,7 @@ std::unique_ptr<btCollisionShape> TerrainCollider::makeShape(Vector3 scale) cons
   const Vector2 cell = grid->cellSize();
   auto shape = std::make_unique<TerrainHeightfield>(std::move(grid), reach);
   shape->setLocalScaling(btVector3(cell.x * scale.x, scale.y, cell.y * scale.z));
-  shape->buildAccelerator();
+  shape->accelerate();
   return shape;
 }
 

@@ -42,6 +42,35 @@ TEST_F(BodyFixture, ADynamicBodyFallsAndRestsOnStaticGround) {
   EXPECT_EQ(world_.raycast({0, 5, 0}, Vector3::down(), 10)->collider, crate);
 }
 
+// A collider made after others have gone takes the memory of their Bullet bodies: bodies that
+// fell, touched the ground and slept leave nothing behind in it.
+TEST_F(BodyFixture, ABodyMadeAfterOthersWentStartsAsANewOneWould) {
+  BoxCollider& spinner = box("Spinner", {5, 3, 5}, {1, 1, 1});
+  spinner.gameObject().addComponent<Rigidbody>();
+  frames(10);
+  const Vector3 fell = crate->transform().position();
+  const Vector3 speed = body->velocity();
+  frames(150);
+  ASSERT_TRUE(body->isSleeping());
+  Destroy(crate->gameObject());
+  Destroy(spinner.gameObject());
+  frames(1);
+
+  BoxCollider& next = box("Next", {0, 3, 0}, {1, 1, 1});
+  Rigidbody& nextBody = next.gameObject().addComponent<Rigidbody>();
+  BoxCollider& wall = box("Wall", {0, 0.5f, 3}, {1, 1, 1});
+  frames(10);
+  EXPECT_EQ(next.transform().position(), fell);
+  EXPECT_EQ(nextBody.velocity(), speed);
+  EXPECT_FALSE(nextBody.isSleeping());
+  // Made where a dynamic body's memory was, a collider without a Rigidbody is static.
+  EXPECT_EQ(wall.attachedRigidbody(), nullptr);
+  EXPECT_EQ(world_.raycast({0, 5, 3}, Vector3::down(), 10)->collider, &wall);
+  frames(150);
+  EXPECT_EQ(wall.transform().position(), (Vector3{0, 0.5f, 3}));
+  expectNear(next.transform().position(), {0, 0.5f, 0}, 0.02f);
+}
+
 TEST_F(BodyFixture, IgnoredPairsPassThroughEachOtherButQueriesStillHitBoth) {
   world_.ignoreCollision(*crate, *ground);
   EXPECT_TRUE(world_.isCollisionIgnored(*ground, *crate));

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,36 @@ TEST_F(TerrainTest, RebuildReshapesTheCollider) {
   ground.Rebuild();
   EXPECT_NE(ground.serial(), before);
   EXPECT_NEAR(castDown(5, 10), yard + 3, 1e-3f);
+}
+
+// Two places on grids of one size: a low hill and a high one. A level ray at 10 m passes over
+// the low hill and meets the high one; it would pass over both if the high grid were given the
+// low one's ray bounds.
+TEST_F(TerrainTest, EachGridGetsItsOwnRayBoundsAcrossLoads) {
+  auto hillScene = [](int height) {
+    return R"({"name": "Ground", "objects": [{"name": "Ground", "components": [
+      {"type": "Terrain", "size": [64, 64], "cellSize": 1,
+       "hills": [{"center": [0, 0], "radius": 14, "height": )" +
+           std::to_string(height) + R"(}]}, {"type": "TerrainCollider"}]}]})";
+  };
+  auto levelHit = [&] { return world_.raycast({-40, 10, 0.3f}, Vector3::right(), 80); };
+  struct Visit {
+    int height;
+    bool hits;
+  };
+  std::optional<float> highHit;
+  for (const Visit visit : {Visit{6, false}, Visit{18, true}, Visit{6, false}, Visit{18, true}}) {
+    ASSERT_TRUE(load(hillScene(visit.height))) << visit.height;
+    const auto hit = levelHit();
+    ASSERT_EQ(hit.has_value(), visit.hits) << visit.height;
+    if (hit) {
+      EXPECT_NEAR(terrain().heightAt(hit->point), 10, 1e-3f);
+      if (highHit) {
+        EXPECT_EQ(hit->distance, *highHit) << "the high hill loaded again";
+      }
+      highHit = hit->distance;
+    }
+  }
 }
 
 struct BadTerrain {
