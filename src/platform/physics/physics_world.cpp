@@ -48,7 +48,8 @@ Collider* colliderOf(const btBroadphaseProxy* proxy) {
 // by walking the class hierarchy of every component of the object.
 Rigidbody* rigidbodyOf(const GameObject& object) {
   for (const auto& component : object.components()) {
-    if (typeid(*component) == typeid(Rigidbody) && !component->isDestroyed()) {
+    const Component& candidate = *component;
+    if (typeid(candidate) == typeid(Rigidbody) && !candidate.isDestroyed()) {
       return static_cast<Rigidbody*>(component.get());
     }
   }
