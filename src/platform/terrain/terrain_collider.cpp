@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <mutex>
-#include <vector>
 
 #include "platform/engine/game_object.h"
+#include "platform/terrain/recently_used.h"
 #include "platform/terrain/terrain.h"
+#include "platform/terrain/terrain_grid_cache.h"
 
 namespace engine::terrain {
 
@@ -27,16 +27,8 @@ struct KeptBounds {
 };
 
 // As many as the grids kept (TerrainGridCache), each a few hundred chunks.
-constexpr std::size_t kKeptBounds = 4;
-
-struct BoundsCache {
-  std::mutex mutex;
-  // The last used first.
-  std::vector<KeptBounds> entries;
-};
-
-BoundsCache& boundsCache() {
-  static BoundsCache cache;
+RecentlyUsed<KeptBounds>& boundsCache() {
+  static RecentlyUsed<KeptBounds> cache(TerrainGridCache::kKept);
   return cache;
 }
 
@@ -52,31 +44,20 @@ class TerrainHeightfield final : public btHeightfieldTerrainShape {
 
   // Bullet's accelerator, the very bounds its own build gives, from the cache when it has them.
   void accelerate() {
-    BoundsCache& cache = boundsCache();
+    RecentlyUsed<KeptBounds>& cache = boundsCache();
     const std::uint64_t serial = grid_->serial();
-    {
-      const std::lock_guard lock(cache.mutex);
-      const auto found =
-          std::find_if(cache.entries.begin(), cache.entries.end(),
-                       [&](const KeptBounds& kept) { return kept.serial == serial; });
-      if (found != cache.entries.end()) {
-        std::rotate(cache.entries.begin(), found, found + 1);
-        const KeptBounds& kept = cache.entries.front();
-        m_vboundsGridWidth = kept.width;
-        m_vboundsGridLength = kept.length;
-        m_vboundsChunkSize = kept.chunkSize;
-        m_vboundsGrid = kept.ranges;
-        return;
-      }
+    if (cache.find([&](const KeptBounds& kept) { return kept.serial == serial; },
+                   [&](const KeptBounds& kept) {
+                     m_vboundsGridWidth = kept.width;
+                     m_vboundsGridLength = kept.length;
+                     m_vboundsChunkSize = kept.chunkSize;
+                     m_vboundsGrid = kept.ranges;
+                   })) {
+      return;
     }
     buildAccelerator();
-    const std::lock_guard lock(cache.mutex);
-    cache.entries.insert(cache.entries.begin(),
-                         KeptBounds{serial, m_vboundsGridWidth, m_vboundsGridLength,
-                                    m_vboundsChunkSize, m_vboundsGrid});
-    if (cache.entries.size() > kKeptBounds) {
-      cache.entries.pop_back();
-    }
+    cache.add(KeptBounds{serial, m_vboundsGridWidth, m_vboundsGridLength, m_vboundsChunkSize,
+                         m_vboundsGrid});
   }
 
  private:

@@ -1,9 +1,8 @@
 #include "platform/terrain/terrain_grid_cache.h"
 
-#include <algorithm>
-#include <mutex>
 #include <utility>
-#include <vector>
+
+#include "platform/terrain/recently_used.h"
 
 namespace engine::terrain {
 namespace {
@@ -13,37 +12,23 @@ struct Entry {
   std::shared_ptr<const TerrainGrid> grid;
 };
 
-struct Kept {
-  std::mutex mutex;
-  // The last used first.
-  std::vector<Entry> entries;
-};
-
-Kept& kept() {
-  static Kept instance;
+RecentlyUsed<Entry>& kept() {
+  static RecentlyUsed<Entry> instance(TerrainGridCache::kKept);
   return instance;
 }
 
 }  // namespace
 
 std::shared_ptr<const TerrainGrid> TerrainGridCache::get(const TerrainSettings& settings) {
-  Kept& cache = kept();
-  {
-    const std::lock_guard lock(cache.mutex);
-    const auto found = std::find_if(cache.entries.begin(), cache.entries.end(),
-                                    [&](const Entry& e) { return e.settings == settings; });
-    if (found != cache.entries.end()) {
-      std::rotate(cache.entries.begin(), found, found + 1);
-      return cache.entries.front().grid;
-    }
+  RecentlyUsed<Entry>& cache = kept();
+  std::shared_ptr<const TerrainGrid> grid;
+  if (cache.find([&](const Entry& e) { return e.settings == settings; },
+                 [&](const Entry& e) { grid = e.grid; })) {
+    return grid;
   }
   // Sampled outside the lock: a big grid takes milliseconds.
-  auto grid = std::make_shared<const TerrainGrid>(settings);
-  const std::lock_guard lock(cache.mutex);
-  cache.entries.insert(cache.entries.begin(), Entry{settings, grid});
-  if (cache.entries.size() > static_cast<std::size_t>(kKept)) {
-    cache.entries.pop_back();
-  }
+  grid = std::make_shared<const TerrainGrid>(settings);
+  cache.add(Entry{settings, grid});
   return grid;
 }
 
